@@ -1,0 +1,67 @@
+// Visual controls: where they sit, their font and colours, their native peer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "forms/Classes.h"
+#include "forms/Native.h"
+
+namespace forms::design { struct Property; }
+class TPublished;
+
+// A colour: an RGB value, or (with the top byte 0xFF) a system colour by index,
+// as the platform's colour constants are.
+using TColor = std::int32_t;
+inline constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000Fu);    // COLOR_BTNFACE
+inline constexpr TColor clWindowText = static_cast<TColor>(0xFF000008u); // COLOR_WINDOWTEXT
+inline constexpr TColor clWindow = static_cast<TColor>(0xFF000005u);     // COLOR_WINDOW
+
+inline constexpr int DEFAULT_CHARSET = 1;
+
+enum class TFontStyle { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+
+struct TFont {
+    std::string Name = "Tahoma";
+    int Height = -11;  // negative: character height in pixels at the design's density
+    TColor Color = clWindowText;
+    int Charset = DEFAULT_CHARSET;
+    int Style = 0;     // TFontStyle bits
+};
+
+class TWinControl;
+
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* AOwner);
+    ~TControl() override;
+
+    // The place and size in the design, in pixels at the design's density.
+    // The back end scales them once, when it makes the native control.
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    int TabOrder = -1;  // -1 until the design gives one
+    bool TabStop = true;
+
+    TWinControl* Parent = nullptr;
+
+    // Reads one property of the stored design; false where this class has no
+    // property of that name.
+    virtual bool ReadProperty(const forms::design::Property& Prop, const TPublished& Published);
+
+    forms::native::Control* Native() const { return native_.get(); }
+
+protected:
+    friend class TForm;
+    // Makes the native control; the parent's already exists.
+    virtual void CreateNative(forms::native::Form& Parent) = 0;
+    std::unique_ptr<forms::native::Control> native_;
+};
+
+class TWinControl : public TControl {
+public:
+    using TControl::TControl;
+};

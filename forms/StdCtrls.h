@@ -1,0 +1,55 @@
+// The standard controls: the check box and the single-line edit box.
+#pragma once
+
+#include <string>
+
+#include "forms/Controls.h"
+
+// A two-state check box with its box to the left of its caption.
+class TCheckBox : public TWinControl {
+    std::string GetCaption() const;
+    void SetCaption(std::string Value);
+    bool GetChecked() const;
+    void SetChecked(bool Value);
+
+public:
+    static constexpr std::string_view ClassName = "TCheckBox";
+    explicit TCheckBox(TComponent* AOwner);
+
+    TProperty<std::string, TCheckBox, &TCheckBox::GetCaption, &TCheckBox::SetCaption> Caption{this};
+    // Setting it to a new state raises OnClick, just as a click does.
+    TProperty<bool, TCheckBox, &TCheckBox::GetChecked, &TCheckBox::SetChecked> Checked{this};
+    // Raised after every change of state: mouse, keyboard or code.
+    TNotifyEvent OnClick;
+
+    bool ReadProperty(const forms::design::Property& Prop, const TPublished& Published) override;
+
+    // The back end calls this when the user has changed the native box's state.
+    void Click();
+
+protected:
+    void CreateNative(forms::native::Form& Parent) override;
+
+private:
+    std::string caption_;
+    bool checked_ = false;
+};
+
+class TEdit : public TWinControl {
+    std::string GetText() const;
+    void SetText(std::string Value);
+
+public:
+    static constexpr std::string_view ClassName = "TEdit";
+    explicit TEdit(TComponent* AOwner);
+
+    TProperty<std::string, TEdit, &TEdit::GetText, &TEdit::SetText> Text{this};
+
+    bool ReadProperty(const forms::design::Property& Prop, const TPublished& Published) override;
+
+protected:
+    void CreateNative(forms::native::Form& Parent) override;
+
+private:
+    std::string text_;
+};

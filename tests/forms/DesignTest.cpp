@@ -1,0 +1,180 @@
+// The design reader, on the design the program embeds and on broken copies of it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "calc/BindFlags.h"
+#include "forms/Design.h"
+#include "ui/Unit1.h"
+
+namespace {
+
+struct Rect {
+    int Left, Top, Width, Height;
+};
+
+Rect BoundsOf(const TControl* c) { return {c->Left, c->Top, c->Width, c->Height}; }
+bool operator==(const Rect& a, const Rect& b) {
+    return a.Left == b.Left && a.Top == b.Top && a.Width == b.Width && a.Height == b.Height;
+}
+
+// The 1-based line of the first occurrence of `needle`.
+int LineOf(const std::string& text, const std::string& needle) {
+    std::size_t at = text.find(needle);
+    EXPECT_NE(at, std::string::npos) << needle;
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+}
+
+}  // namespace
+
+TEST(EmbeddedDesign, BuildsTheWindowAsDesigned) {
+    TForm1 form(nullptr);
+    EXPECT_EQ(form.Name, "Form1");
+    EXPECT_EQ(static_cast<std::string>(form.Caption), "绑定属性计算");
+    EXPECT_EQ(form.ClientWidth, 272);
+    EXPECT_EQ(form.ClientHeight, 285);
+    EXPECT_EQ(form.Color, clBtnFace);
+    EXPECT_EQ(form.Position, TPosition::poDefaultPosOnly);
+    EXPECT_EQ(form.BorderStyle, TFormBorderStyle::bsSizeable);
+    EXPECT_EQ(form.BorderIcons, biSystemMenu | biMinimize | biMaximize);
+    EXPECT_EQ(form.Font.Name, "Tahoma");
+    EXPECT_EQ(form.Font.Height, -11);
+    EXPECT_EQ(form.Font.Color, clWindowText);
+    EXPECT_EQ(form.Font.Charset, DEFAULT_CHARSET);
+    EXPECT_EQ(form.Font.Style, 0);
+    EXPECT_EQ(form.PixelsPerInch, 96);
+    EXPECT_EQ(form.TextHeight, 13);
+
+    // Tab order, places and captions; the tops step by 23 and 25 in turn.
+    const Rect boxes[] = {{24, 16, 97, 17}, {24, 39, 97, 17},  {24, 64, 97, 17},  {24, 87, 97, 17},
+                          {24, 112, 97, 17}, {24, 135, 97, 17}, {24, 160, 97, 17}, {24, 183, 97, 17}};
+    const std::vector<TControl*> order = form.TabOrderList();
+    ASSERT_EQ(order.size(), 9u);
+    for (std::size_t i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        auto* box = dynamic_cast<TCheckBox*>(order[i]);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->Name, calc::BindFlags[i].CheckBox);
+        EXPECT_EQ(static_cast<std::string>(box->Caption), calc::BindFlags[i].Caption);
+        EXPECT_FALSE(box->Checked);
+        EXPECT_TRUE(box->TabStop);
+        EXPECT_TRUE(BoundsOf(box) == boxes[i]);
+    }
+    EXPECT_EQ(order[8], form.Edit1);
+    EXPECT_TRUE(BoundsOf(form.Edit1) == (Rect{24, 206, 121, 21}));
+    EXPECT_EQ(static_cast<std::string>(form.Edit1->Text), "");
+    EXPECT_EQ(form.Owner(), nullptr);
+    EXPECT_EQ(form.ComponentCount(), 9);
+}
+
+// Every box is wired to the one handler, which works from all eight states.
+TEST(EmbeddedDesign, EveryBoxRaisesTheHandler) {
+    TForm1 form(nullptr);
+    TCheckBox* boxes[] = {form.CheckBox1, form.CheckBox2, form.CheckBox3, form.CheckBox4,
+                          form.CheckBox5, form.CheckBox6, form.CheckBox7, form.CheckBox8};
+    int expected = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        boxes[i]->Checked = true;
+        expected += calc::BindFlags[i].Weight;
+        EXPECT_EQ(static_cast<std::string>(form.Edit1->Text), std::to_string(expected));
+    }
+    EXPECT_EQ(expected, 383);
+    form.Edit1->Text = std::string("typed");
+    form.CheckBox1->Checked = false;
+    EXPECT_EQ(static_cast<std::string>(form.Edit1->Text), "382");
+    form.CheckBox1->Checked = false;  // no change of state: no event
+    form.Edit1->Text = std::string("typed");
+    EXPECT_EQ(static_cast<std::string>(form.Edit1->Text), "typed");
+}
+
+TEST(DesignParser, Strings) {
+    const std::string text =
+        "object A: TB\n"
+        "  Caption = 'It''s ' +\n"
+        "    '#'#27700#55357#56832\n"
+        "  Empty = ''\n"
+        "end\n";
+    const forms::design::Object root = forms::design::Parse({"t.dfm", text});
+    ASSERT_EQ(root.Properties.size(), 2u);
+    EXPECT_EQ(root.Properties[0].AsString(), "It's #水😀");
+    EXPECT_EQ(root.Properties[0].Line, 2);
+    EXPECT_EQ(root.Properties[1].AsString(), "");
+}
+
+// Broken copies of the real design: each must stop the form, naming the line.
+TEST(BrokenDesign, StopsWithTheLineAndTheReason) {
+    const std::string real(Unit1_dfm.Text);
+    struct Case {
+        const char* From;       // first occurrence in the real design...
+        const char* To;         // ...replaced by this
+        const char* LineOf;     // the line the message must name: where this stands in the real design
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"Font.Height = -11", "Font.Hieght = -11", "Font.Height", "unknown property 'Font.Hieght' of TForm1"},
+        {"CheckBox3: TCheckBox", "CheckBox3: TButton", "CheckBox3:", "unknown class 'TButton' of 'CheckBox3'"},
+        {"Edit1: TEdit", "Edit2: TEdit", "Edit1:", "unknown control 'Edit2': TForm1 has no field of that name"},
+        {"OnClick = CheckBox1Click", "OnClick = CheckBox2Click", "OnClick",
+         "unknown handler 'CheckBox2Click' for OnClick of 'CheckBox1'"},
+        {"Edit1: TEdit", "Edit1: TCheckBox", "Edit1:", "'Edit1' is a TCheckBox here, but TForm1.Edit1 is a TEdit"},
+        {"CheckBox2: TCheckBox", "CheckBox1: TCheckBox", "CheckBox2:", "a second control named 'CheckBox1'"},
+        {"Form1: TForm1", "Form1: TForm2", "Form1:", "the design is of class 'TForm2', not 'TForm1'"},
+        {"Left = 24", "Left 24", "Left = 24", "expected '=' after 'Left'"},
+        {"Width = 97", "Width = 'wide'", "Width = 97", "'Width' takes a number, not a string"},
+        {"Left = 24", "Left = 2147483648", "Left = 24", "number too large"},  // one past the largest int
+        {"'Tahoma'", "'Tahoma", "'Tahoma'", "string not closed"},
+        {"#32465", "#65536", "#32465", "character code above 65535"},
+        {"biMaximize]", "biMaximise]", "biMaximize]", "'biMaximise' is not a value of 'BorderIcons'"},
+        {"TabOrder = 0\n", "TabOrder = 0\n    object Inner: TEdit\n    end\n", "TabOrder = 0\n",
+         "'CheckBox1' is a TCheckBox and holds no controls"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.To);
+        std::string text = real;
+        const std::size_t at = text.find(c.From);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::strlen(c.From), c.To);
+        int line = LineOf(real, c.LineOf);
+        if (std::string(c.To).find("object Inner") != std::string::npos) ++line;  // the inner object's own line
+        const std::string expected = "Unit1.dfm(" + std::to_string(line) + "): " + c.Message;
+        try {
+            TForm1 form(nullptr, {"Unit1.dfm", text});
+            ADD_FAILURE() << "the design was accepted";
+        } catch (const forms::EDesignError& e) {
+            EXPECT_EQ(std::string(e.what()), expected);
+            EXPECT_EQ(e.Line(), line);
+        }
+    }
+}
+
+// Designs broken as a whole: the message names the root object's line, or the end.
+TEST(BrokenDesign, WholeDesign) {
+    const std::string real(Unit1_dfm.Text);
+    struct Case {
+        const char* Why;
+        std::string Text;
+        std::string Message;
+    };
+    const std::size_t edit = real.find("  object Edit1");
+    const std::size_t editEnd = real.find("  end\n", edit) + 6;
+    const Case cases[] = {
+        {"empty", "", "Unit1.dfm(1): the design is empty"},
+        {"last 'end' missing", real.substr(0, real.rfind("end")), "Unit1.dfm(1): 'Form1' has no 'end'"},
+        {"text after the end", real + "end\n",
+         "Unit1.dfm(" + std::to_string(LineOf(real + "end\n", "\nend\nend") + 2) + "): text after the root object's 'end'"},
+        {"a field with no control", real.substr(0, edit) + real.substr(editEnd),
+         "Unit1.dfm(1): 'Edit1' of TForm1 is missing from the design"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Why);
+        try {
+            TForm1 form(nullptr, {"Unit1.dfm", c.Text});
+            ADD_FAILURE() << "the design was accepted";
+        } catch (const forms::EDesignError& e) {
+            EXPECT_EQ(std::string(e.what()), c.Message);
+        }
+    }
+}
