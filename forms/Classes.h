@@ -1,6 +1,7 @@
 // The base of the component layer: objects, owned components and properties.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,17 @@ public:
     TObject(const TObject&) = delete;
     TObject& operator=(const TObject&) = delete;
     virtual ~TObject() = default;
+};
+
+// The error the component layer throws: a message for the user and nothing
+// else. It keeps its own std::string rather than derive from
+// std::runtime_error, whose reference-counted string drags a second string
+// implementation into a static Windows build.
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string Message) : Message(std::move(Message)) {}
+    const char* what() const noexcept override { return Message.c_str(); }
+    std::string Message;
 };
 
 // An event: the handler learns which object raised it.
@@ -29,7 +41,7 @@ public:
 
     TComponent* Owner() const { return owner_; }
     int ComponentCount() const { return static_cast<int>(components_.size()); }
-    TComponent* Components(int Index) const { return components_.at(static_cast<std::size_t>(Index)); }
+    TComponent* Components(int Index) const { return components_[static_cast<std::size_t>(Index)]; }
     TComponent* FindComponent(std::string_view AName) const;
 
 protected:

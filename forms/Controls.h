@@ -18,7 +18,8 @@ inline constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000Fu);    // COLO
 inline constexpr TColor clWindowText = static_cast<TColor>(0xFF000008u); // COLOR_WINDOWTEXT
 inline constexpr TColor clWindow = static_cast<TColor>(0xFF000005u);     // COLOR_WINDOW
 
-inline constexpr int DEFAULT_CHARSET = 1;
+// DEFAULT_CHARSET of the design; named apart from the Windows macro of that name.
+inline constexpr int fcDefaultCharset = 1;
 
 enum class TFontStyle { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 
@@ -26,7 +27,7 @@ struct TFont {
     std::string Name = "Tahoma";
     int Height = -11;  // negative: character height in pixels at the design's density
     TColor Color = clWindowText;
-    int Charset = DEFAULT_CHARSET;
+    int Charset = fcDefaultCharset;
     int Style = 0;     // TFontStyle bits
 };
 

@@ -6,7 +6,7 @@
 namespace forms {
 
 EDesignError::EDesignError(std::string_view File, int Line, const std::string& Message)
-    : std::runtime_error(std::string(File) + "(" + std::to_string(Line) + "): " + Message),
+    : Exception(std::string(File) + "(" + std::to_string(Line) + "): " + Message),
       line_(Line) {}
 
 namespace design {

@@ -13,10 +13,11 @@
 // #code UTF-16 units, joined), identifiers and sets of identifiers.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "forms/Classes.h"
 
 namespace forms {
 
@@ -27,7 +28,7 @@ struct TDesignText {
 };
 
 // A design that cannot be read or applied. what() reads "Unit1.dfm(12): ...".
-class EDesignError : public std::runtime_error {
+class EDesignError : public Exception {
 public:
     EDesignError(std::string_view File, int Line, const std::string& Message);
     int Line() const { return line_; }

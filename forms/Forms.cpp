@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <stdexcept>
 
 #include "forms/StdCtrls.h"
 
@@ -111,7 +110,7 @@ bool TForm::ReadProperty(const design::Property& Prop, const TPublished& Publish
     else if (n == "Font.Charset")
         Font.Charset = Prop.Value.Kind == design::ValueKind::Integer
                            ? Prop.AsInt()
-                           : Lookup(Prop, Prop.AsIdent(), {{"DEFAULT_CHARSET", DEFAULT_CHARSET}, {"ANSI_CHARSET", 0}});
+                           : Lookup(Prop, Prop.AsIdent(), {{"DEFAULT_CHARSET", fcDefaultCharset}, {"ANSI_CHARSET", 0}});
     else if (n == "Font.Style")
         Font.Style = ReadSet(Prop, {{"fsBold", 1}, {"fsItalic", 2}, {"fsUnderline", 4}, {"fsStrikeOut", 8}});
     else if (n == "Position")
@@ -194,11 +193,11 @@ forms::native::Form* TForm::NativeForm() const { return static_cast<forms::nativ
 void TForm::HandleNeeded() {
     if (native_) return;
     forms::native::Backend* backend = forms::native::CurrentBackend();
-    if (!backend) throw std::logic_error("a form was shown before TApplication::Initialize");
+    if (!backend) throw Exception("a form was shown before TApplication::Initialize");
     native_ = backend->CreateForm(*this);
     for (TControl* control : TabOrderList()) control->CreateNative(*NativeForm());
 }
 
 void TForm::CreateNative(forms::native::Form&) {
-    throw std::logic_error("a form is a top-level window and has no parent");
+    throw Exception("a form is a top-level window and has no parent");
 }

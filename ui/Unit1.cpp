@@ -1,7 +1,6 @@
 #include "ui/Unit1.h"
 
 #include <array>
-#include <stdexcept>
 
 #include "calc/BindFlags.h"
 
@@ -34,7 +33,7 @@ TForm1::TForm1(TComponent* Owner, const forms::TDesignText& Design) : TForm(Owne
     const auto boxes = Boxes(*this);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (boxes[i]->Name != calc::BindFlags[i].CheckBox)
-            throw std::logic_error("row " + std::to_string(i + 1) + " of the binding table names " +
+            throw Exception("row " + std::to_string(i + 1) + " of the binding table names " +
                                    std::string(calc::BindFlags[i].CheckBox) + ", not " + boxes[i]->Name);
         boxes[i]->Caption = std::string(calc::BindFlags[i].Caption);
     }

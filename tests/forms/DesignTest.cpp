@@ -43,7 +43,7 @@ TEST(EmbeddedDesign, BuildsTheWindowAsDesigned) {
     EXPECT_EQ(form.Font.Name, "Tahoma");
     EXPECT_EQ(form.Font.Height, -11);
     EXPECT_EQ(form.Font.Color, clWindowText);
-    EXPECT_EQ(form.Font.Charset, DEFAULT_CHARSET);
+    EXPECT_EQ(form.Font.Charset, fcDefaultCharset);
     EXPECT_EQ(form.Font.Style, 0);
     EXPECT_EQ(form.PixelsPerInch, 96);
     EXPECT_EQ(form.TextHeight, 13);

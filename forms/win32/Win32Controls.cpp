@@ -1,0 +1,311 @@
+#include "forms/win32/Win32Controls.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "forms/Forms.h"
+#include "forms/StdCtrls.h"
+
+namespace forms::win32 {
+
+std::wstring Widen(const std::string& Utf8) {
+    if (Utf8.empty()) return {};
+    int n = MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), static_cast<int>(Utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), static_cast<int>(Utf8.size()), out.data(), n);
+    return out;
+}
+
+std::string Narrow(const std::wstring& Utf16) {
+    if (Utf16.empty()) return {};
+    int n = WideCharToMultiByte(CP_UTF8, 0, Utf16.data(), static_cast<int>(Utf16.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, Utf16.data(), static_cast<int>(Utf16.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::string WindowText(HWND Window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(Window, text.data(), static_cast<int>(text.size()))));
+    return Narrow(text);
+}
+
+void SetWindowText(HWND Window, const std::string& Utf8) { SetWindowTextW(Window, Widen(Utf8).c_str()); }
+
+namespace {
+
+constexpr wchar_t kFormClass[] = L"TForm";
+// Control ids start well above IDOK (1) and IDCANCEL (2): the dialog
+// manager sends those for Enter and Escape, and no box must take them for a click.
+constexpr int kFirstControlId = 100;
+
+// A scale factor kept as a fraction, applied with rounding as MulDiv does.
+struct Scale {
+    int M = 1, D = 1;
+    int operator()(int v) const { return MulDiv(v, M, D); }
+};
+
+class Win32Form;
+
+class Win32Window : public forms::native::Control {
+public:
+    explicit Win32Window(HWND Window) : hwnd_(Window) {}
+    ~Win32Window() override {
+        if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+    }
+    void SetText(const std::string& Text) override { SetWindowText(hwnd_, Text); }
+    std::string GetText() const override { return WindowText(hwnd_); }
+    HWND Handle() const { return hwnd_; }
+
+protected:
+    HWND hwnd_;
+};
+
+class Win32CheckBox final : public Win32Window {
+public:
+    Win32CheckBox(HWND Window, TCheckBox& Box, Win32Form& Form);
+    ~Win32CheckBox() override;
+    void SetChecked(bool Checked) override {
+        // BM_SETCHECK sends no BN_CLICKED: TCheckBox raises OnClick itself
+        // for a change made by code, so it is raised once either way.
+        SendMessageW(hwnd_, BM_SETCHECK, Checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    bool GetChecked() const override { return SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    TCheckBox& Box() const { return box_; }
+
+private:
+    TCheckBox& box_;
+    Win32Form& form_;
+};
+
+class Win32Form final : public forms::native::Form {
+public:
+    Win32Form(HWND Window, HFONT Font, Scale S) : hwnd_(Window), font_(Font), scale_(S) {
+        SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~Win32Form() override {
+        if (hwnd_ && IsWindow(hwnd_)) {
+            SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+            DestroyWindow(hwnd_);
+        }
+        DeleteObject(font_);
+    }
+
+    void SetText(const std::string& Text) override { SetWindowText(hwnd_, Text); }
+    std::string GetText() const override { return WindowText(hwnd_); }
+
+    void ShowMain() override {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        GetStartupInfoW(&startup);
+        int show = SW_SHOWNORMAL;
+        if (startup.dwFlags & STARTF_USESHOWWINDOW) {
+            if (startup.wShowWindow == SW_SHOWMAXIMIZED) show = SW_SHOWMAXIMIZED;
+            else if (startup.wShowWindow == SW_SHOWMINNOACTIVE) show = SW_SHOWMINNOACTIVE;
+        }
+        ShowWindow(hwnd_, show);
+        // Windows may put the start-up show command in place of the first
+        // SW_SHOWNORMAL (a hidden or minimised start, say); the second call
+        // is taken as asked, so any other command gives the designed size.
+        if (show == SW_SHOWNORMAL && (!IsWindowVisible(hwnd_) || IsIconic(hwnd_) || IsZoomed(hwnd_)))
+            ShowWindow(hwnd_, SW_SHOWNORMAL);
+        UpdateWindow(hwnd_);
+    }
+
+    HWND CreateChild(DWORD ExStyle, const wchar_t* Class, DWORD Style, const TControl& Control,
+                     const std::string& Text) {
+        HWND child = CreateWindowExW(ExStyle, Class, Widen(Text).c_str(), WS_CHILD | WS_VISIBLE | Style,
+                                     scale_(Control.Left), scale_(Control.Top), scale_(Control.Width),
+                                     scale_(Control.Height), hwnd_,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)),
+                                     GetModuleHandleW(nullptr), nullptr);
+        if (!child) throw Exception("cannot create the control '" + Control.Name + "'");
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        return child;
+    }
+
+    void AddCheckBox(Win32CheckBox* Box) { boxes_.push_back(Box); }
+    void RemoveCheckBox(Win32CheckBox* Box) { boxes_.erase(std::remove(boxes_.begin(), boxes_.end(), Box), boxes_.end()); }
+
+    LRESULT Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
+        switch (Msg) {
+            case WM_COMMAND:
+                if (HIWORD(WParam) == BN_CLICKED && LParam) {
+                    for (Win32CheckBox* box : boxes_)
+                        if (box->Handle() == reinterpret_cast<HWND>(LParam)) {
+                            box->Box().Click();
+                            return 0;
+                        }
+                }
+                break;
+            case WM_ACTIVATE:
+                // Leaving: remember the focused control. Coming back (or the
+                // first time): give it the focus again, else the first tab stop.
+                if (LOWORD(WParam) == WA_INACTIVE) {
+                    HWND focus = GetFocus();
+                    if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
+                } else if (!HIWORD(WParam)) {
+                    FocusControl();
+                }
+                return 0;
+            case WM_SETFOCUS:
+                FocusControl();
+                return 0;
+            case WM_CLOSE:
+                // Closing the main window ends the message loop; the window
+                // itself goes when the application frees its forms.
+                ShowWindow(hwnd_, SW_HIDE);
+                PostQuitMessage(0);
+                return 0;
+            case WM_DESTROY:
+                hwnd_ = nullptr;
+                return 0;
+        }
+        return DefWindowProcW(hwnd_, Msg, WParam, LParam);
+    }
+
+private:
+    void FocusControl() {
+        HWND target = lastFocus_ && IsWindow(lastFocus_) ? lastFocus_ : GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+        if (target) SetFocus(target);
+    }
+
+    HWND hwnd_;
+    HFONT font_;
+    Scale scale_;
+    int nextId_ = kFirstControlId;
+    HWND lastFocus_ = nullptr;
+    std::vector<Win32CheckBox*> boxes_;
+};
+
+LRESULT CALLBACK FormProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
+    auto* form = reinterpret_cast<Win32Form*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+    if (form) return form->Handle(Msg, WParam, LParam);
+    return DefWindowProcW(Window, Msg, WParam, LParam);
+}
+
+HBRUSH BrushOf(TColor Color) {
+    if ((static_cast<std::uint32_t>(Color) & 0xFF000000u) == 0xFF000000u)
+        return GetSysColorBrush(static_cast<int>(Color & 0xFF));
+    return CreateSolidBrush(static_cast<COLORREF>(Color));
+}
+
+void RegisterFormClass(const TForm& Form) {
+    static bool registered = false;
+    if (registered) return;
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = FormProc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconW(instance, L"MAINICON");
+    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), 0));
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.hbrBackground = BrushOf(Form.Color);
+    wc.lpszClassName = kFormClass;
+    if (!RegisterClassExW(&wc)) throw Exception("cannot register the form's window class");
+    registered = true;
+}
+
+DWORD StyleOf(const TForm& Form) {
+    DWORD style = WS_CLIPCHILDREN;
+    switch (Form.BorderStyle) {
+        case TFormBorderStyle::bsNone: style |= WS_POPUP; break;
+        case TFormBorderStyle::bsSingle:
+        case TFormBorderStyle::bsToolWindow: style |= WS_CAPTION; break;
+        case TFormBorderStyle::bsDialog: style |= WS_CAPTION | DS_MODALFRAME; break;
+        case TFormBorderStyle::bsSizeable:
+        case TFormBorderStyle::bsSizeToolWin: style |= WS_CAPTION | WS_THICKFRAME; break;
+    }
+    if (Form.BorderIcons & biSystemMenu) {
+        style |= WS_SYSMENU;
+        if (Form.BorderIcons & biMinimize) style |= WS_MINIMIZEBOX;
+        if (Form.BorderIcons & biMaximize) style |= WS_MAXIMIZEBOX;
+    }
+    return style;
+}
+
+}  // namespace
+
+std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form) {
+    RegisterFormClass(Form);
+
+    // Density: the font is scaled by screen/design pixels per inch, then
+    // everything else by the scaled font's text height over the design's.
+    // At 144 ppi: Tahoma -11 becomes -17 (16.5 rounded away from zero), a
+    // line of it 20 pixels high, so a left of 24 becomes 24 * 20 / 13 = 37.
+    HDC screen = GetDC(nullptr);
+    const int ppi = GetDeviceCaps(screen, LOGPIXELSY);
+    const int fontHeight = ppi == Form.PixelsPerInch ? Form.Font.Height : MulDiv(Form.Font.Height, ppi, Form.PixelsPerInch);
+    HFONT font = CreateFontW(fontHeight, 0, 0, 0, (Form.Font.Style & 1) ? FW_BOLD : FW_NORMAL, (Form.Font.Style & 2) != 0,
+                             (Form.Font.Style & 4) != 0, (Form.Font.Style & 8) != 0, static_cast<BYTE>(Form.Font.Charset),
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                             Widen(Form.Font.Name).c_str());
+    Scale scale;
+    if (ppi != Form.PixelsPerInch) {
+        HGDIOBJ old = SelectObject(screen, font);
+        SIZE zero{};
+        GetTextExtentPoint32W(screen, L"0", 1, &zero);
+        SelectObject(screen, old);
+        scale = {static_cast<int>(zero.cy), Form.TextHeight};
+    }
+    ReleaseDC(nullptr, screen);
+
+    const DWORD style = StyleOf(Form);
+    DWORD exStyle = WS_EX_CONTROLPARENT;
+    if (Application->MainFormOnTaskBar && Application->MainForm == &Form) exStyle |= WS_EX_APPWINDOW;
+    RECT frame{0, 0, scale(Form.ClientWidth), scale(Form.ClientHeight)};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    const bool defaultPos = Form.Position == TPosition::poDefault || Form.Position == TPosition::poDefaultPosOnly;
+    HWND hwnd = CreateWindowExW(exStyle, kFormClass, Widen(Form.Caption).c_str(), style,
+                                defaultPos ? CW_USEDEFAULT : scale(Form.Left), defaultPos ? CW_USEDEFAULT : scale(Form.Top),
+                                frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    if (!hwnd) {
+        DeleteObject(font);
+        throw Exception("cannot create the window '" + Form.Name + "'");
+    }
+    auto peer = std::make_unique<Win32Form>(hwnd, font, scale);
+
+    // Frames are drawn as the window system likes; make the client area exact.
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const int dw = scale(Form.ClientWidth) - client.right, dh = scale(Form.ClientHeight) - client.bottom;
+    if (dw || dh) {
+        RECT outer{};
+        GetWindowRect(hwnd, &outer);
+        SetWindowPos(hwnd, nullptr, 0, 0, outer.right - outer.left + dw, outer.bottom - outer.top + dh,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return peer;
+}
+
+namespace {
+
+Win32CheckBox::Win32CheckBox(HWND Window, TCheckBox& Box, Win32Form& Form) : Win32Window(Window), box_(Box), form_(Form) {
+    form_.AddCheckBox(this);
+}
+Win32CheckBox::~Win32CheckBox() { form_.RemoveCheckBox(this); }
+
+}  // namespace
+
+std::unique_ptr<forms::native::Control> Backend::CreateCheckBox(TCheckBox& Box, forms::native::Form& Parent) {
+    auto& form = dynamic_cast<Win32Form&>(Parent);
+    // BS_AUTOCHECKBOX: two states only, toggled by the control on a click or
+    // the space bar, which then tells the form with BN_CLICKED.
+    HWND hwnd = form.CreateChild(0, WC_BUTTONW, BS_AUTOCHECKBOX | (Box.TabStop ? WS_TABSTOP : 0), Box, Box.Caption);
+    auto peer = std::make_unique<Win32CheckBox>(hwnd, Box, form);
+    if (Box.Checked) peer->SetChecked(true);
+    return peer;
+}
+
+std::unique_ptr<forms::native::Control> Backend::CreateEdit(TEdit& Edit, forms::native::Form& Parent) {
+    auto& form = dynamic_cast<Win32Form&>(Parent);
+    HWND hwnd = form.CreateChild(WS_EX_CLIENTEDGE, WC_EDITW, ES_LEFT | ES_AUTOHSCROLL | (Edit.TabStop ? WS_TABSTOP : 0),
+                                 Edit, Edit.Text);
+    return std::make_unique<Win32Window>(hwnd);
+}
+
+}  // namespace forms::win32

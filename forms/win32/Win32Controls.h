@@ -1,0 +1,37 @@
+// The Win32 peers behind TForm, TCheckBox and TEdit. Text crosses the
+// boundary as UTF-8 and reaches the window system as UTF-16 through the W
+// API, so the captions show whatever the system's code page is.
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/Native.h"
+
+class TCheckBox;
+
+namespace forms::win32 {
+
+std::wstring Widen(const std::string& Utf8);
+std::string Narrow(const std::wstring& Utf16);
+
+// Reads and writes a window's text, in UTF-8.
+std::string WindowText(HWND Window);
+void SetWindowText(HWND Window, const std::string& Utf8);
+
+// The Win32 back end: registers the form's window class once, makes the
+// windows, and sizes them for the screen's density.
+class Backend final : public forms::native::Backend {
+public:
+    std::unique_ptr<forms::native::Form> CreateForm(TForm& Form) override;
+    std::unique_ptr<forms::native::Control> CreateCheckBox(TCheckBox& Box, forms::native::Form& Parent) override;
+    std::unique_ptr<forms::native::Control> CreateEdit(TEdit& Edit, forms::native::Form& Parent) override;
+};
+
+}  // namespace forms::win32
