@@ -12,8 +12,6 @@ TApplication application;
 
 TApplication* Application = &application;
 
-struct TApplication::Impl {};
-
 TApplication::TApplication() : TComponent(nullptr) {}
 
 // Frees the forms, and with them their windows, before the process ends.
@@ -32,7 +30,6 @@ void TApplication::Run() {
     if (!MainForm) return;
     MainForm->HandleNeeded();
     MainForm->NativeForm()->ShowMain();
-    HWND main = GetAncestor(GetActiveWindow(), GA_ROOT);
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         // The dialog manager gives Tab and Shift+Tab their meaning among the
@@ -42,7 +39,6 @@ void TApplication::Run() {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    (void)main;
 }
 
 void TApplication::ShowException(const std::exception& E) {

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Installs, from Debian's packages, whatever the chosen builds need and this
+# machine lacks. Usage: scripts/deps.sh [linux] [win32] [bench] (default: all).
+set -euo pipefail
+
+want_linux=0 want_win32=0 want_bench=0
+[ $# -eq 0 ] && set -- linux win32 bench
+for what in "$@"; do
+  case "$what" in
+    linux) want_linux=1 ;;
+    win32) want_win32=1 ;;
+    bench) want_bench=1 ;;
+    *) echo "deps.sh: unknown build '$what' (linux, win32 or bench)" >&2; exit 2 ;;
+  esac
+done
+
+packages=(cmake make g++ python3 googletest)
+if [ $want_linux = 1 ]; then
+  # Qt 6 Widgets for the native window, a CJK font for its captions, Xvfb for
+  # its screenshot, clang with its sanitizer runtimes for the fuzz target.
+  packages+=(qt6-base-dev libgl-dev fonts-wqy-zenhei xvfb x11-apps imagemagick clang libclang-rt-14-dev)
+fi
+if [ $want_win32 = 1 ]; then
+  # The i686 cross compiler (win32 threads: no winpthread DLL to ship), Wine
+  # with its 32-bit half, an X server for the UI tests, Tahoma and a CJK font
+  # for the captions, and the tools that take the window's screenshot.
+  packages+=(g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth
+             fonts-wine fonts-wqy-zenhei x11-apps imagemagick)
+fi
+if [ $want_bench = 1 ]; then
+  packages+=(time xdotool)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+echo "Installing: ${missing[*]}"
+needs_i386=0
+for p in "${missing[@]}"; do [[ $p == *:i386 ]] && needs_i386=1; done
+if [ $needs_i386 = 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${as_root[@]}" dpkg --add-architecture i386
+fi
+"${as_root[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs every test: the Linux build (unit tests under ASan and UBSan, the Qt
+# window, the command-line tool and its fuzz target), then the Windows build
+# (the same unit tests, the window and the command-line tool under Wine).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/deps.sh linux win32
+jobs=$(nproc)
+status=0
+for preset in linux win32; do
+  echo "=== $preset: configure and build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j"$jobs"
+  echo "=== $preset: test"
+  ctest --preset "$preset" -j"$jobs" || status=1
+done
+exit $status
