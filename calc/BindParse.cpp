@@ -1,0 +1,88 @@
+#include "calc/BindParse.h"
+
+namespace calc {
+
+std::string_view BindParseReason(BindParseError Error) {
+    switch (Error) {
+    case BindParseError::None: return "no error";
+    case BindParseError::Empty: return "empty; a decimal number is needed";
+    case BindParseError::LeadingPlus: return "not a plain decimal number: it has a leading +";
+    case BindParseError::WhiteSpace: return "not a plain decimal number: it contains white space";
+    case BindParseError::NotDigit: return "not a plain decimal number: only the digits 0 to 9 may appear";
+    case BindParseError::SignedZero: return "not a plain decimal number: zero has no sign";
+    case BindParseError::Negative: return "a negative number";
+    case BindParseError::TooLarge: return "too large for 32 bits";
+    case BindParseError::AboveMax: return "above 383, the largest binding value";
+    case BindParseError::NoRestriction: return "bit 7 (128) belongs to no restriction";
+    }
+    return "unknown error";
+}
+
+void BindValueReader::Feed(std::string_view Piece) {
+    for (const char c : Piece) {
+        const std::uint64_t at = Length_++;
+        if (FirstBad_ != BindParseError::None) continue;  // the first fault is the one reported
+        if (c >= '0' && c <= '9') {
+            Digits_ = true;
+            if (Magnitude_ < Saturated) {
+                Magnitude_ = Magnitude_ * 10 + static_cast<unsigned>(c - '0');
+                if (Magnitude_ > Saturated) Magnitude_ = Saturated;
+            }
+        } else if (c == '-' && at == 0) {
+            Minus_ = true;
+        } else if (c == '+' && at == 0) {
+            FirstBad_ = BindParseError::LeadingPlus;
+        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') {
+            FirstBad_ = BindParseError::WhiteSpace;
+        } else {
+            FirstBad_ = BindParseError::NotDigit;
+        }
+    }
+}
+
+BindParse BindValueReader::Finish() const {
+    if (FirstBad_ != BindParseError::None) return {FirstBad_};
+    if (Length_ == 0) return {BindParseError::Empty};
+    if (!Digits_) return {BindParseError::NotDigit};  // "-" alone
+    if (Minus_) return {Magnitude_ == 0 ? BindParseError::SignedZero : BindParseError::Negative};
+    if (Magnitude_ >= Saturated) return {BindParseError::TooLarge};
+    const auto value = static_cast<std::int32_t>(Magnitude_);
+    if (value > BindValueMask) return {BindParseError::AboveMax};
+    // Within 0..383 the only bit outside the mask is bit 7: 128..255.
+    if ((value & ~BindValueMask) != 0) return {BindParseError::NoRestriction};
+    return {BindParseError::None, value};
+}
+
+BindParse ParseBindValue(std::string_view Text) {
+    BindValueReader reader;
+    reader.Feed(Text);
+    return reader.Finish();
+}
+
+BindRows DecodeBindValue(std::int32_t Value) {
+    BindRows rows;
+    for (const BindFlag& flag : BindFlags)
+        if ((Value & flag.Weight) != 0) rows.Rows[rows.Count++] = &flag;
+    return rows;
+}
+
+BindArgMatch MatchBindArg(std::string_view Arg) {
+    bool allDigits = !Arg.empty();
+    std::uint64_t position = 0;
+    for (const char c : Arg) {
+        if (c < '0' || c > '9') {
+            allDigits = false;
+            break;
+        }
+        if (position <= BindFlagCount) position = position * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (allDigits) {
+        if (position >= 1 && position <= BindFlagCount) return {BindArgError::None, &BindFlags[position - 1]};
+        return {BindArgError::NoSuchPosition};
+    }
+    for (const BindFlag& flag : BindFlags)
+        if (flag.Caption == Arg) return {BindArgError::None, &flag};
+    return {BindArgError::NoSuchCaption};
+}
+
+}  // namespace calc
