@@ -1,0 +1,283 @@
+// The Linux window on its real Qt widgets, driven with QTest mouse and key
+// events under the offscreen platform: what it shows at start, its focus and
+// tab order, the value after every change of a box (the scenario table the
+// Windows UI tests replay too), its fonts, and that nothing moves on resize.
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGlyphRun>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QTextLayout>
+
+#include <array>
+#include <memory>
+
+#include "calc/BindFlags.h"
+#include "tests/scenarios/BindScenarios.h"
+#include "ui/Unit1.h"
+
+namespace {
+
+struct Bounds {
+    const char* Name;
+    QRect Rect;
+};
+
+// The designed rectangles, in device-independent pixels whatever the scale.
+const std::array<Bounds, 9> kBounds{{
+    {"CheckBox1", {24, 16, 97, 17}},  {"CheckBox2", {24, 39, 97, 17}},  {"CheckBox3", {24, 64, 97, 17}},
+    {"CheckBox4", {24, 87, 97, 17}},  {"CheckBox5", {24, 112, 97, 17}}, {"CheckBox6", {24, 135, 97, 17}},
+    {"CheckBox7", {24, 160, 97, 17}}, {"CheckBox8", {24, 183, 97, 17}}, {"Edit1", {24, 206, 121, 21}},
+}};
+
+// Ways a user changes a box: a click on its square, on its caption, on the
+// blank end of its rectangle right of a short caption, or the space bar.
+enum class Toggle { Square, Caption, BlankEnd, Space };
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
+
+class QtUiTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> form_;
+    QWidget* window_ = nullptr;
+    std::array<QCheckBox*, 8> boxes_{};
+    QLineEdit* edit_ = nullptr;
+
+    // Makes and shows a fresh window, as the program does, and finds its widgets.
+    bool Show() {
+        form_ = std::make_unique<TForm1>(Application);
+        form_->HandleNeeded();
+        form_->NativeForm()->ShowMain();
+        window_ = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("Form1") && w->isVisible()) window_ = w;
+        if (!window_) return false;
+        for (int i = 0; i < 8; ++i) boxes_[i] = window_->findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(i + 1));
+        edit_ = window_->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        return QTest::qWaitForWindowActive(window_);
+    }
+
+    QWidget* Child(const char* name) const { return window_->findChild<QWidget*>(QLatin1String(name)); }
+
+    void Change(QCheckBox* box, Toggle how) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const QRect text = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+        switch (how) {
+            case Toggle::Square:
+                QTest::mouseClick(box, Qt::LeftButton, {},
+                                  box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center());
+                break;
+            case Toggle::Caption:
+                QTest::mouseClick(box, Qt::LeftButton, {},
+                                  QPoint(text.left() + box->fontMetrics().horizontalAdvance(box->text()) / 2, text.center().y()));
+                break;
+            case Toggle::BlankEnd:
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 3, box->height() / 2));
+                break;
+            case Toggle::Space:
+                box->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(box, Qt::Key_Space);
+                break;
+        }
+    }
+
+    QImage Grab() const { return window_->grab().toImage(); }
+
+private Q_SLOTS:
+    void init() { QVERIFY(Show()); }
+    void cleanup() {
+        form_.reset();
+        window_ = nullptr;
+    }
+
+    void startsAsDesigned() {
+        QCOMPARE(window_->windowTitle(), QStringLiteral("绑定属性计算"));
+        QCOMPARE(window_->size(), QSize(272, 285));  // the client area; the frame is the window manager's
+        for (const Bounds& b : kBounds) {
+            QWidget* w = Child(b.Name);
+            QVERIFY2(w, b.Name);
+            QCOMPARE(w->geometry(), b.Rect);
+            QCOMPARE(w->focusPolicy(), Qt::StrongFocus);
+        }
+        for (std::size_t i = 0; i < boxes_.size(); ++i) {
+            QCOMPARE(boxes_[i]->text(), Q(calc::BindFlags[i].Caption));
+            QVERIFY(!boxes_[i]->isTristate());
+            QVERIFY(!boxes_[i]->isChecked());
+            // The square on the left, the caption after it.
+            QStyleOptionButton option;
+            option.initFrom(boxes_[i]);
+            const QRect square = boxes_[i]->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, boxes_[i]);
+            const QRect caption = boxes_[i]->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, boxes_[i]);
+            QVERIFY(square.right() < caption.left());
+        }
+        QCOMPARE(edit_->text(), QString());  // not "0": no box has changed yet
+        QVERIFY(!edit_->isReadOnly());
+    }
+
+    void showsTheProgramIcon() {
+        QImage expected(QStringLiteral(BINDCALC_ICON_PNG));
+        QVERIFY(!expected.isNull());
+        const QImage shown = window_->windowIcon().pixmap(QSize(32, 32), 1.0).toImage();
+        // Qt keeps icons premultiplied; the file's edge pixels are not.
+        QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+
+    // The background is the palette's button face, as clBtnFace is on Windows.
+    void fillsWithButtonFace() {
+        const QImage image = Grab();
+        const qreal dpr = image.devicePixelRatio();
+        const QColor face = window_->palette().color(QPalette::Button);
+        for (QPoint p : {QPoint(5, 5), QPoint(200, 100), QPoint(260, 270)})
+            QCOMPARE(image.pixelColor(QPoint(qRound(p.x() * dpr), qRound(p.y() * dpr))), face);
+    }
+
+    void focusStartsOnCheckBox1AndTabGoesRound() {
+        QCOMPARE(QApplication::focusWidget(), boxes_[0]);
+        for (int step = 1; step <= 9; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            const char* expected = kBounds[static_cast<std::size_t>(step % 9)].Name;
+            QVERIFY2(QApplication::focusWidget() == Child(expected), expected);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), edit_);
+        // Tabbing changes no box.
+        QCOMPARE(edit_->text(), QString());
+    }
+
+    void showsTheValueAfterEveryChange_data() {
+        QTest::addColumn<int>("scenario");
+        QTest::addColumn<Toggle>("how");
+        for (int s = 0; s < static_cast<int>(BindScenarios.size()); ++s) {
+            const char* why = BindScenarios[static_cast<std::size_t>(s)].Why;
+            QTest::addRow("square: %s", why) << s << Toggle::Square;
+            QTest::addRow("caption: %s", why) << s << Toggle::Caption;
+            QTest::addRow("blank end: %s", why) << s << Toggle::BlankEnd;
+            QTest::addRow("space: %s", why) << s << Toggle::Space;
+        }
+    }
+    void showsTheValueAfterEveryChange() {
+        QFETCH(int, scenario);
+        QFETCH(Toggle, how);
+        std::array<bool, 8> expected{};
+        for (const BindStep& step : BindScenarios[static_cast<std::size_t>(scenario)].Steps) {
+            QCheckBox* box = boxes_[static_cast<std::size_t>(step.Box - 1)];
+            Change(box, how);
+            expected[static_cast<std::size_t>(step.Box - 1)] ^= true;
+            for (std::size_t i = 0; i < 8; ++i) QCOMPARE(boxes_[i]->isChecked(), expected[i]);
+            QCOMPARE(edit_->text(), QString::fromLatin1(step.Edit1));
+        }
+    }
+
+    // OnClick once for each change, whoever makes it, and never without one.
+    void raisesOnClickOncePerChange() {
+        TCheckBox* box = form_->CheckBox3;
+        int clicks = 0;
+        TNotifyEvent handler = box->OnClick;
+        box->OnClick = [&](TObject* sender) {
+            ++clicks;
+            handler(sender);
+        };
+        Change(boxes_[2], Toggle::Square);
+        QCOMPARE(clicks, 1);
+        Change(boxes_[2], Toggle::Space);
+        QCOMPARE(clicks, 2);
+        box->Checked = true;  // by code: TCheckBox raises it, the widget must not again
+        QCOMPARE(clicks, 3);
+        QVERIFY(boxes_[2]->isChecked());
+        QCOMPARE(edit_->text(), QStringLiteral("4"));
+        box->Checked = true;  // no change, no event
+        QCOMPARE(clicks, 3);
+        // A press on the box released outside it is no click.
+        QTest::mousePress(boxes_[2], Qt::LeftButton, {}, QPoint(8, 8));
+        QTest::mouseRelease(boxes_[2], Qt::LeftButton, {}, QPoint(8, 60));
+        QCOMPARE(clicks, 3);
+        QVERIFY(boxes_[2]->isChecked());
+    }
+
+    void typedTextStaysUntilTheNextChange() {
+        QTest::mouseClick(edit_, Qt::LeftButton);
+        QTest::keyClicks(edit_, QStringLiteral("99x"));
+        QCOMPARE(edit_->text(), QStringLiteral("99x"));
+        for (QCheckBox* box : boxes_) QVERIFY(!box->isChecked());
+        Change(boxes_[1], Toggle::Square);
+        QCOMPARE(edit_->text(), QStringLiteral("2"));
+    }
+
+    void resizingOrMaximisingMovesNothing() {
+        window_->resize(640, 480);
+        QTRY_COMPARE(window_->size(), QSize(640, 480));
+        for (const Bounds& b : kBounds) QCOMPARE(Child(b.Name)->geometry(), b.Rect);
+        window_->showMaximized();
+        QTRY_VERIFY(window_->isMaximized());
+        for (const Bounds& b : kBounds) QCOMPARE(Child(b.Name)->geometry(), b.Rect);
+        Change(boxes_[7], Toggle::Square);
+        QCOMPARE(edit_->text(), QStringLiteral("256"));
+    }
+
+    // Without Tahoma: the desktop's sans serif, still 11 pixels high.
+    void fallsBackToTheSansSerifAt11Pixels() {
+        if (QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) QSKIP("Tahoma is installed here");
+        const QString sans = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+        for (const Bounds& b : kBounds) {
+            const QFont font = Child(b.Name)->font();
+            QCOMPARE(font.family(), sans);
+            QCOMPARE(font.pixelSize(), 11);
+            QCOMPARE(QFontInfo(font).pixelSize(), 11);
+        }
+    }
+
+    // Every character of every caption has a real glyph (not the missing-glyph
+    // box, index 0) in the box's font or in one the system falls back to.
+    void drawsTheChineseCaptions() {
+        for (QCheckBox* box : boxes_) {
+            QTextLayout layout(box->text(), box->font());
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            int glyphs = 0;
+            for (const QGlyphRun& run : layout.glyphRuns())
+                for (quint32 index : run.glyphIndexes()) {
+                    ++glyphs;
+                    QVERIFY2(index != 0, qPrintable(box->text() + QStringLiteral(" in ") + run.rawFont().familyName()));
+                }
+            QCOMPARE(glyphs, box->text().size());
+        }
+    }
+
+    // Last: once added, Tahoma stays for the rest of the run.
+    void usesTahomaWhereItExists() {
+        if (!QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) {
+            if (QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")) < 0)
+                QSKIP("no Tahoma on this machine (Debian's fonts-wine has one)");
+            cleanup();
+            QVERIFY(Show());  // a window made after the font came
+        }
+        for (const Bounds& b : kBounds) {
+            const QFont font = Child(b.Name)->font();
+            QCOMPARE(QFontInfo(font).family(), QStringLiteral("Tahoma"));
+            QCOMPARE(QFontInfo(font).pixelSize(), 11);
+        }
+        drawsTheChineseCaptions();
+    }
+};
+
+Q_DECLARE_METATYPE(Toggle)
+
+// The QApplication is the program's own, made by TApplication::Initialize.
+int main(int argc, char** argv) {
+    Application->Initialize();
+    QtUiTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "QtUiTest.moc"
