@@ -148,10 +148,18 @@ void AppendBatchLine(std::string& Out, std::int32_t Value, bool Json) {
     Out += '\n';
 }
 
-BatchDecoder::BatchDecoder(bool Json, ErrorSink Error) : Json_(Json), Error_(std::move(Error)) {
-    for (std::int32_t v = 0; v <= calc::BindValueMask; ++v)
-        if ((v & ~calc::BindValueMask) == 0) AppendBatchLine(Lines_[static_cast<std::size_t>(v)], v, Json_);
+const BatchDecoder::LineTable& BatchDecoder::LinesFor(bool Json) {
+    const auto make = [](bool json) {
+        LineTable lines;
+        for (std::int32_t v = 0; v <= calc::BindValueMask; ++v)
+            if ((v & ~calc::BindValueMask) == 0) AppendBatchLine(lines[static_cast<std::size_t>(v)], v, json);
+        return lines;
+    };
+    static const LineTable text = make(false), json = make(true);
+    return Json ? json : text;
 }
+
+BatchDecoder::BatchDecoder(bool Json, ErrorSink Error) : Lines_(LinesFor(Json)), Error_(std::move(Error)) {}
 
 void BatchDecoder::AddToLine(std::string_view Piece) {
     if (Shown_.size() < MaxShown) Shown_.append(Piece.substr(0, MaxShown - Shown_.size()));

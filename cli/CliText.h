@@ -50,11 +50,13 @@ private:
     void AddToLine(std::string_view Piece);
     void EndLine(std::string& Out);
 
-    bool Json_;
-    ErrorSink Error_;
+    using LineTable = std::array<std::string, calc::BindValueMask + 1>;
+    static const LineTable& LinesFor(bool Json);
+
     // Every output line made once: 256 valid values, so a line of input
     // costs one copy. Indexed by value; the gap 128..255 stays empty.
-    std::array<std::string, calc::BindValueMask + 1> Lines_;
+    const LineTable& Lines_;
+    ErrorSink Error_;
     calc::BindValueReader Reader_;
     std::string Shown_;
     std::uint64_t LineNumber_ = 1;

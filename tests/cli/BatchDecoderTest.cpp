@@ -1,0 +1,91 @@
+// decode - is fed whatever blocks the reads return; its answer must not depend
+// on where they end. The whole program is run in cases.toml; this covers the
+// block edges a command line cannot reach.
+#include "cli/CliText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Result {
+    std::string Out;
+    std::vector<std::string> Errors;
+    bool HadErrors = false;
+};
+
+// Input fed in the pieces that Cuts marks off (offsets, ascending).
+Result Decode(std::string_view Input, const std::vector<std::size_t>& Cuts, bool Json = false) {
+    Result r;
+    cli::BatchDecoder decoder(Json, [&](std::string_view m) { r.Errors.emplace_back(m); });
+    std::size_t from = 0;
+    for (std::size_t cut : Cuts) {
+        decoder.Feed(Input.substr(from, cut - from), r.Out);
+        from = cut;
+    }
+    decoder.Feed(Input.substr(from), r.Out);
+    decoder.Finish(r.Out);
+    r.HadErrors = decoder.HadErrors();
+    return r;
+}
+
+}  // namespace
+
+TEST(BatchDecoder, SameAnswerWhereverTheBlocksEnd) {
+    // CRLF, a blank CRLF line, a lone CR, a bad line, leading zeros, and a
+    // last line ending in CR.
+    const std::string input = "3\r\n\r\n29\r0\n0290\nabc\n\n383\r";
+    const Result whole = Decode(input, {});
+    EXPECT_EQ(whole.Out, "3\t禁止丢,禁止交易\n290\t禁止交易,禁止爆出,禁止摆摊\n"
+                         "383\t禁止丢,禁止交易,禁止存,禁止修,禁止出售,禁止爆出,丢弃消失,禁止摆摊\n");
+    ASSERT_EQ(whole.Errors.size(), 2u);
+    EXPECT_EQ(whole.Errors[0], "line 3: \"29\\r0\" is not a binding value: not a plain decimal number: it contains white space");
+    EXPECT_EQ(whole.Errors[1].substr(0, 14), "line 5: \"abc\" ");
+    EXPECT_TRUE(whole.HadErrors);
+
+    for (std::size_t a = 0; a <= input.size(); ++a)
+        for (std::size_t b = a; b <= input.size(); ++b) {
+            const Result split = Decode(input, {a, b});
+            EXPECT_EQ(split.Out, whole.Out) << "cut at " << a << " and " << b;
+            EXPECT_EQ(split.Errors, whole.Errors) << "cut at " << a << " and " << b;
+        }
+    std::vector<std::size_t> everyByte;
+    for (std::size_t i = 1; i < input.size(); ++i) everyByte.push_back(i);
+    EXPECT_EQ(Decode(input, everyByte).Out, whole.Out);
+}
+
+TEST(BatchDecoder, LineLongerThanAnyBlockIsReadNotHeld) {
+    // 100000 leading zeros, fed in 4 KiB blocks: still 290, and the message
+    // for a long bad line quotes only its start.
+    std::string input(100000, '0');
+    input += "290\n";
+    input += std::string(70000, '7') + "x\n";
+    std::vector<std::size_t> cuts;
+    for (std::size_t i = 4096; i < input.size(); i += 4096) cuts.push_back(i);
+    const Result r = Decode(input, cuts);
+    EXPECT_EQ(r.Out, "290\t禁止交易,禁止爆出,禁止摆摊\n");
+    ASSERT_EQ(r.Errors.size(), 1u);
+    EXPECT_EQ(r.Errors[0], "line 2: \"" + std::string(cli::BatchDecoder::MaxShown, '7') +
+                               "\xe2\x80\xa6\" (70001 bytes) is not a binding value: not a plain decimal "
+                               "number: only the digits 0 to 9 may appear");
+}
+
+TEST(QuoteInput, ShowsWhatWasTyped) {
+    struct Case {
+        std::string Shown;
+        std::uint64_t Total;
+        std::string Quoted;
+    };
+    const Case cases[] = {
+        {"禁止丢", 9, "\"禁止丢\""},
+        {"a\"b\\c", 5, "\"a\\\"b\\\\c\""},
+        {"\t\r\n\x01\x7f", 5, "\"\\t\\r\\n\\x01\\x7f\""},
+        {"\xff\xe7\xa6", 3, "\"\\xff\\xe7\\xa6\""},  // stray byte; a character cut off by the user
+        {"\xed\xa0\x80", 3, "\"\\xed\\xa0\\x80\""},  // a UTF-16 surrogate is no UTF-8
+        // Cut off by the shown prefix, not by the user: the broken end goes.
+        {"ab\xe7\xa6", 10, "\"ab\xe2\x80\xa6\" (10 bytes)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cli::QuoteInput(c.Shown, c.Total), c.Quoted);
+}

@@ -1,0 +1,107 @@
+// libFuzzer target for everything bindcalc-cli reads: values, encode
+// arguments and decode - input. It checks what must hold for any bytes, not
+// just that nothing crashes:
+// - an accepted value is exactly its digits: "4294967586" must not come back
+//   as 290 (2^32 + 290) and "0383" only as 383;
+// - all digits yet refused means too large, above 383 or bit 7, nothing else;
+// - a row matched is the caption byte for byte, or its position in digits;
+// - a value read in two pieces reads as the whole;
+// - decode - gives the same lines and messages wherever its blocks end;
+// - a quoted input is valid UTF-8 with no control characters.
+#include "calc/BindParse.h"
+#include "cli/CliText.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+void Check(bool Holds) {
+    if (!Holds) std::abort();
+}
+
+bool AllDigits(std::string_view S) {
+    if (S.empty()) return false;
+    for (char c : S)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::string_view WithoutLeadingZeros(std::string_view S) {
+    while (S.size() > 1 && S.front() == '0') S.remove_prefix(1);
+    return S;
+}
+
+bool ValidUtf8WithoutControls(std::string_view S) {
+    for (std::size_t i = 0; i < S.size();) {
+        const auto c = static_cast<unsigned char>(S[i]);
+        if (c < 0x20 || c == 0x7F) return false;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+        if (n == 0 || c > 0xF4 || i + n > S.size()) return false;
+        for (std::size_t j = 1; j < n; ++j)
+            if ((static_cast<unsigned char>(S[i + j]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
+struct Decoded {
+    std::string Out;
+    std::vector<std::string> Errors;
+};
+
+Decoded DecodeIn(std::string_view Input, std::size_t Cut) {
+    Decoded d;
+    cli::BatchDecoder decoder(false, [&](std::string_view m) { d.Errors.emplace_back(m); });
+    decoder.Feed(Input.substr(0, Cut), d.Out);
+    decoder.Feed(Input.substr(Cut), d.Out);
+    decoder.Finish(d.Out);
+    return d;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+    const std::string_view text(reinterpret_cast<const char*>(Data), Size);
+
+    const calc::BindParse value = calc::ParseBindValue(text);
+    if (value.Ok()) {
+        Check(AllDigits(text));
+        Check(value.Value >= 0 && value.Value <= calc::BindValueMask && (value.Value & 128) == 0);
+        Check(WithoutLeadingZeros(text) == calc::BindValueText(value.Value));
+    } else if (AllDigits(text)) {
+        const std::string_view digits = WithoutLeadingZeros(text);
+        const bool beyond32 = digits.size() > 10 || (digits.size() == 10 && digits > "2147483647");
+        Check((value.Error == calc::BindParseError::TooLarge) == beyond32);
+        Check(value.Error == calc::BindParseError::TooLarge || value.Error == calc::BindParseError::AboveMax ||
+              value.Error == calc::BindParseError::NoRestriction);
+    }
+
+    const std::size_t cut = Size == 0 ? 0 : Data[0] % (Size + 1);
+    calc::BindValueReader reader;
+    reader.Feed(text.substr(0, cut));
+    reader.Feed(text.substr(cut));
+    const calc::BindParse split = reader.Finish();
+    Check(split.Error == value.Error && split.Value == value.Value);
+
+    const calc::BindArgMatch arg = calc::MatchBindArg(text);
+    Check((arg.Row != nullptr) == (arg.Error == calc::BindArgError::None));
+    if (arg.Row != nullptr)
+        Check(arg.Row->Caption == text ||
+              (AllDigits(text) && WithoutLeadingZeros(text) == calc::BindValueText(arg.Row->Position)));
+
+    Check(ValidUtf8WithoutControls(cli::QuoteInput(text)));
+
+    const Decoded whole = DecodeIn(text, 0);
+    const Decoded parts = DecodeIn(text, cut);
+    Check(whole.Out == parts.Out && whole.Errors == parts.Errors);
+    for (const std::string& message : whole.Errors) Check(ValidUtf8WithoutControls(message));
+    return 0;
+}
