@@ -21,7 +21,7 @@ std::string ToUtf8(const wchar_t* Text, int Length) {
 // makes it fail.
 bool IsConsole(HANDLE Handle) {
     DWORD mode;
-    return Handle != nullptr && Handle != INVALID_HANDLE_VALUE && GetConsoleModeW(Handle, &mode) != 0;
+    return Handle != nullptr && Handle != INVALID_HANDLE_VALUE && GetConsoleMode(Handle, &mode) != 0;
 }
 
 bool WriteTo(DWORD Which, std::string_view Text) {
