@@ -102,6 +102,10 @@ private Q_SLOTS:
     void startsAsDesigned() {
         QCOMPARE(window_->windowTitle(), QStringLiteral("绑定属性计算"));
         QCOMPARE(window_->size(), QSize(272, 285));  // the client area; the frame is the window manager's
+        // Sizeable, with the close, minimise and maximise buttons.
+        QVERIFY(window_->minimumSize() != window_->maximumSize());
+        const Qt::WindowFlags buttons = Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+        QCOMPARE(window_->windowFlags() & buttons, buttons);
         for (const Bounds& b : kBounds) {
             QWidget* w = Child(b.Name);
             QVERIFY2(w, b.Name);
