@@ -1,13 +1,11 @@
 #include "forms/qt/QtControls.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
-#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -131,7 +129,8 @@ public:
     }
 
     // Children join the focus chain in the order they are made, which is tab
-    // order; Tab after the last goes round to the first.
+    // order; Tab after the last goes round to the first, and when the window
+    // first becomes active Qt gives the focus to the first of the chain.
     void AddChild(QWidget* Child, const TControl& Control) {
         Child->setObjectName(ToQ(Control.Name));
         Child->setGeometry(Control.Left, Control.Top, Control.Width, Control.Height);
@@ -173,20 +172,25 @@ std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form) {
     widget->setWindowTitle(ToQ(Form.Caption));
     widget->setFont(FontOf(Form.Font));  // the children inherit it
 
+    // System colours stay roles of the desktop's palette, so the window
+    // follows the desktop's theme; only an RGB colour of the design is fixed.
     QPalette palette = widget->palette();
+    bool fixed = false;
     if (IsSystemColor(Form.Color)) {
         widget->setBackgroundRole(RoleOf(Form.Color));
     } else {
         palette.setColor(QPalette::Window, RgbOf(Form.Color));
         widget->setBackgroundRole(QPalette::Window);
+        fixed = true;
     }
     if (IsSystemColor(Form.Font.Color)) {
         widget->setForegroundRole(RoleOf(Form.Font.Color));
     } else {
         palette.setColor(QPalette::WindowText, RgbOf(Form.Font.Color));
         palette.setColor(QPalette::Text, RgbOf(Form.Font.Color));
+        fixed = true;
     }
-    widget->setPalette(palette);
+    if (fixed) widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 
     // The client area, without the frame, is what resize() sets. Children sit
