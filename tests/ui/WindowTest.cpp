@@ -1,0 +1,428 @@
+// The window of the real program, driven from outside with real messages and
+// key presses: how it starts, what it shows, how it answers, how it ends.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/scenarios/BindScenarios.h"
+#include "tests/ui/Program.h"
+
+using namespace uitest;
+
+namespace {
+
+// The screen's density as this run sees it (the program, also not
+// DPI-aware, sees the same) and the design's scale at that density: the
+// font height goes by pixels per inch over 96, everything else by the new
+// font's text height over the design's 13. At 144 ppi Tahoma -11 becomes
+// -17, 21 pixels high, so a left of 24 becomes 24 * 21 / 13 = 39 (38.8).
+struct Density {
+    int Dpi = 96;
+    int FontHeight = -11;
+    int TextHeight = 13;
+    std::wstring Face;
+    int operator()(int v) const { return Dpi == 96 ? v : MulDiv(v, TextHeight, 13); }
+};
+
+HFONT Tahoma(int Height) {
+    return CreateFontW(Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+}
+
+const Density& Screen() {
+    static const Density d = [] {
+        Density m;
+        HDC dc = GetDC(nullptr);
+        m.Dpi = GetDeviceCaps(dc, LOGPIXELSY);
+        m.FontHeight = m.Dpi == 96 ? -11 : MulDiv(-11, m.Dpi, 96);
+        HFONT font = Tahoma(m.FontHeight);
+        HGDIOBJ old = SelectObject(dc, font);
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc, &tm);
+        m.TextHeight = tm.tmHeight;
+        wchar_t face[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, face);
+        m.Face = face;
+        SelectObject(dc, old);
+        DeleteObject(font);
+        ReleaseDC(nullptr, dc);
+        return m;
+    }();
+    return d;
+}
+
+struct ControlSpec {
+    const wchar_t* Caption;  // nullptr: the edit box
+    RECT Bounds;             // left, top, right, bottom at 96 ppi
+};
+// Tab order is z-order: CheckBox1..8, then Edit1. The tops step by 23 and 25 in turn.
+const ControlSpec kControls[] = {
+    {L"禁止丢", {24, 16, 24 + 97, 16 + 17}},    {L"禁止交易", {24, 39, 24 + 97, 39 + 17}},
+    {L"禁止存", {24, 64, 24 + 97, 64 + 17}},    {L"禁止修", {24, 87, 24 + 97, 87 + 17}},
+    {L"禁止出售", {24, 112, 24 + 97, 112 + 17}}, {L"禁止爆出", {24, 135, 24 + 97, 135 + 17}},
+    {L"丢弃消失", {24, 160, 24 + 97, 160 + 17}}, {L"禁止摆摊", {24, 183, 24 + 97, 183 + 17}},
+    {nullptr, {24, 206, 24 + 121, 206 + 21}},
+};
+
+RECT Scaled(const RECT& r) {
+    const Density& d = Screen();
+    return {d(r.left), d(r.top), d(r.left) + d(r.right - r.left), d(r.top) + d(r.bottom - r.top)};
+}
+
+std::string Show(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x" +
+           std::to_string(r.bottom - r.top);
+}
+
+std::vector<std::string> Layout(const Program& p) {
+    std::vector<std::string> out;
+    for (HWND c : p.Controls()) out.push_back(Show(RectInParent(c)));
+    return out;
+}
+
+::testing::AssertionResult ClientIsDesigned(HWND Form) {
+    const Density& d = Screen();
+    SIZE s = ClientSize(Form);
+    if (s.cx == d(272) && s.cy == d(285)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "client area " << s.cx << "x" << s.cy << ", designed " << d(272) << "x"
+                                         << d(285) << " at " << d.Dpi << " ppi";
+}
+
+std::wstring Wide(const char* Utf8) {
+    wchar_t buf[64] = {};
+    MultiByteToWideChar(CP_UTF8, 0, Utf8, -1, buf, 64);
+    return buf;
+}
+
+// Whatever a test does, the fixture itself must be what the numbers assume.
+TEST(Fixture, ScreenHasTahomaAtTheExpectedDensity) {
+    const Density& d = Screen();
+    EXPECT_EQ(d.Face, L"Tahoma") << "the prefix lacks tahoma.ttf: font checks would measure another face";
+    if (Opts().ExpectDpi) {
+        EXPECT_EQ(d.Dpi, Opts().ExpectDpi) << "the prefix's LogPixels did not take";
+    }
+    if (d.Dpi == 96) {
+        EXPECT_EQ(d.TextHeight, 13);
+    }
+    std::printf("screen %d ppi: Tahoma %d is %d pixels high\n", d.Dpi, d.FontHeight, d.TextHeight);
+}
+
+// --- Start-up -------------------------------------------------------------
+
+struct ShowCase {
+    const char* Name;
+    std::optional<WORD> Show;
+    enum { Normal, Maximized, Minimized } Expect;
+};
+
+class StartShown : public ::testing::TestWithParam<ShowCase> {};
+
+TEST_P(StartShown, TakesTheShowCommandItIsStartedWith) {
+    const ShowCase& c = GetParam();
+    Program p({c.Show, {}});
+    HWND f = p.Form();
+    ASSERT_TRUE(IsWindowVisible(f));
+    switch (c.Expect) {
+        case ShowCase::Maximized:
+            EXPECT_TRUE(WaitFor([&] { return IsZoomed(f) != FALSE; })) << "not maximized";
+            break;
+        case ShowCase::Minimized:
+            EXPECT_TRUE(WaitFor([&] { return IsIconic(f) != FALSE; })) << "not minimized";
+            break;
+        case ShowCase::Normal:
+            EXPECT_FALSE(IsZoomed(f));
+            EXPECT_FALSE(IsIconic(f));
+            EXPECT_TRUE(ClientIsDesigned(f));
+            break;
+    }
+    // Whatever the start, the controls are where the design put them.
+    std::vector<std::string> want;
+    for (const auto& s : kControls) want.push_back(Show(Scaled(s.Bounds)));
+    EXPECT_EQ(Layout(p), want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShowCommands, StartShown,
+    ::testing::Values(ShowCase{"NoShowCommand", std::nullopt, ShowCase::Normal},
+                      ShowCase{"Maximized", WORD{SW_SHOWMAXIMIZED}, ShowCase::Maximized},
+                      ShowCase{"MinimizedNoActivate", WORD{SW_SHOWMINNOACTIVE}, ShowCase::Minimized},
+                      // Any other command gives the designed size, even one that hides.
+                      ShowCase{"ShowNoActivate", WORD{SW_SHOWNOACTIVATE}, ShowCase::Normal},
+                      ShowCase{"Hide", WORD{SW_HIDE}, ShowCase::Normal},
+                      ShowCase{"Minimize", WORD{SW_MINIMIZE}, ShowCase::Normal}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(Start, OneCaptionedSizeableAppWindowPlacedByTheSystem) {
+    // With STARTF_USEPOSITION the system places a new window created at
+    // CW_USEDEFAULT where the starter asked: the program left the place to it.
+    const POINT asked{123, 77};
+    Program p({std::nullopt, asked});
+    HWND f = p.Form();
+    EXPECT_EQ(TextOf(f), L"绑定属性计算");
+    RECT r{};
+    GetWindowRect(f, &r);
+    EXPECT_EQ(r.left, asked.x);
+    EXPECT_EQ(r.top, asked.y);
+    EXPECT_TRUE(ClientIsDesigned(f));
+
+    const LONG style = GetWindowLongW(f, GWL_STYLE), ex = GetWindowLongW(f, GWL_EXSTYLE);
+    for (LONG bit : {WS_CAPTION, WS_THICKFRAME, WS_SYSMENU, WS_MINIMIZEBOX, WS_MAXIMIZEBOX})
+        EXPECT_EQ(style & bit, bit) << std::hex << "style " << style << " lacks " << bit;
+    EXPECT_EQ(style & (WS_CHILD | WS_POPUP), 0);
+    // Its own taskbar button: unowned, not a tool window, shown as an app window.
+    EXPECT_EQ(ex & WS_EX_TOOLWINDOW, 0);
+    EXPECT_EQ(GetWindow(f, GW_OWNER), nullptr);
+    EXPECT_EQ(GetAncestor(f, GA_PARENT), GetDesktopWindow());
+    EXPECT_EQ(TopLevelWindows(p.ProcessId()).size(), 1u);
+    for (HWND w : TopLevelWindows(p.ProcessId(), false)) {
+        if (w != f) {
+            EXPECT_EQ(GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0) << "a second taskbar button";
+        }
+    }
+
+    // A fresh start: all clear, nothing in Edit1 (not even "0"), CheckBox1 focused.
+    for (int b = 1; b <= 8; ++b) EXPECT_FALSE(p.Checked(b)) << "CheckBox" << b;
+    EXPECT_EQ(p.EditText(), L"");
+    EXPECT_TRUE(WaitFor([&] { return p.Active() == f && p.Focus() == p.Box(1); }))
+        << "focus " << p.Focus() << ", CheckBox1 " << p.Box(1);
+}
+
+// --- What the window holds ------------------------------------------------
+
+TEST(Layout, NineControlsInTabOrderAsDesigned) {
+    Program p;
+    auto controls = p.Controls();
+    ASSERT_EQ(controls.size(), std::size(kControls));
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        SCOPED_TRACE("control " + std::to_string(i + 1));
+        HWND c = controls[i];
+        const ControlSpec& want = kControls[i];
+        const LONG style = GetWindowLongW(c, GWL_STYLE);
+        const LRESULT code = SendMessageW(c, WM_GETDLGCODE, 0, 0);
+        EXPECT_EQ(Show(RectInParent(c)), Show(Scaled(want.Bounds)));
+        EXPECT_TRUE(style & WS_TABSTOP);
+        EXPECT_TRUE(style & WS_VISIBLE);
+        EXPECT_FALSE(style & WS_DISABLED);
+        if (want.Caption) {
+            EXPECT_TRUE(code & DLGC_BUTTON) << "not a button";
+            // Two states only: BS_AUTO3STATE would add the grayed one.
+            EXPECT_EQ(style & BS_TYPEMASK, BS_AUTOCHECKBOX);
+            EXPECT_EQ(style & BS_LEFTTEXT, 0) << "the box must be left of its caption";
+            EXPECT_EQ(TextOf(c), want.Caption);
+        } else {
+            EXPECT_TRUE(code & DLGC_HASSETSEL) << "not an edit box";
+            EXPECT_EQ(style & (ES_READONLY | ES_MULTILINE | ES_PASSWORD), 0);
+            EXPECT_TRUE(GetWindowLongW(c, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+        }
+    }
+}
+
+// WM_GETFONT does not cross processes under Wine, so the font is measured:
+// the edit box lays out a sample exactly as Tahoma at the designed height
+// does in this process (same prefix). Latin only: Wine's edit box lays out
+// the linked CJK face narrower than GDI measures it (7 against 11 pixels),
+// in any process.
+TEST(Layout, ControlsUseTahomaEightPoint) {
+    const Density& d = Screen();
+    const std::wstring sample = L"WWiill0123Tahoma";
+    HDC dc = GetDC(nullptr);
+    HFONT font = Tahoma(d.FontHeight);
+    HGDIOBJ old = SelectObject(dc, font);
+    std::vector<int> want;
+    for (std::size_t n = 0; n < sample.size(); ++n) {
+        SIZE s{};
+        GetTextExtentPoint32W(dc, sample.c_str(), static_cast<int>(n), &s);
+        want.push_back(s.cx);
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+
+    Program p;
+    HWND edit = p.Edit();
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(sample.c_str()));
+    std::vector<int> got;
+    const int x0 = static_cast<short>(LOWORD(SendMessageW(edit, EM_POSFROMCHAR, 0, 0)));
+    for (std::size_t n = 0; n < sample.size(); ++n)
+        got.push_back(static_cast<short>(LOWORD(SendMessageW(edit, EM_POSFROMCHAR, n, 0))) - x0);
+    EXPECT_EQ(got, want) << "character offsets of \"" << Utf8(sample) << "\" differ from Tahoma " << d.FontHeight;
+    RECT line{};
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&line));
+    EXPECT_EQ(line.bottom - line.top, d.TextHeight) << "line height of the edit box";
+}
+
+TEST(Layout, ResizingAndMaximizingMoveNoControl) {
+    Program p;
+    HWND f = p.Form();
+    const auto before = Layout(p);
+    RECT r{};
+    GetWindowRect(f, &r);
+    SetWindowPos(f, nullptr, 0, 0, r.right - r.left + 150, r.bottom - r.top + 120,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(WaitFor([&] { return ClientSize(f).cx == Screen()(272) + 150; })) << "did not resize";
+    EXPECT_EQ(Layout(p), before) << "after resizing";
+    PostMessageW(f, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ASSERT_TRUE(WaitFor([&] { return IsZoomed(f) != FALSE; })) << "did not maximize";
+    EXPECT_EQ(Layout(p), before) << "after maximizing";
+}
+
+// --- What the window does -------------------------------------------------
+
+class Replay : public ::testing::TestWithParam<BindScenario> {};
+
+TEST_P(Replay, Edit1ShowsTheValueAfterEveryChange) {
+    Program p;
+    std::vector<bool> checked(9, false);
+    for (const BindStep& step : GetParam().Steps) {
+        SCOPED_TRACE("box " + std::to_string(step.Box) + " toggled, expecting " + step.Edit1);
+        SendMessageW(p.Box(step.Box), BM_CLICK, 0, 0);
+        checked[static_cast<std::size_t>(step.Box)] = !checked[static_cast<std::size_t>(step.Box)];
+        ASSERT_TRUE(p.EditReads(Wide(step.Edit1)));
+        for (int b = 1; b <= 8; ++b) EXPECT_EQ(p.Checked(b), checked[static_cast<std::size_t>(b)]) << "CheckBox" << b;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, Replay, ::testing::ValuesIn(BindScenarios), [](const auto& Info) {
+    return "Scenario" + std::to_string(Info.index + 1);
+});
+
+TEST(Mouse, ClickOnACaptionTogglesItsBox) {
+    Program p;
+    ASSERT_TRUE(p.BringToFront());
+    HWND box = p.Box(8);
+    RECT r{};
+    GetWindowRect(box, &r);
+    // Well right of the box glyph (about 13 pixels wide), on the caption.
+    const POINT caption{r.left + (r.right - r.left) * 2 / 3, (r.top + r.bottom) / 2};
+    p.ClickAt(caption);
+    EXPECT_TRUE(p.EditReads(L"256"));
+    EXPECT_TRUE(p.Checked(8));
+    p.ClickAt(caption);
+    EXPECT_TRUE(p.EditReads(L"0"));
+    EXPECT_FALSE(p.Checked(8));
+}
+
+TEST(Keyboard, TabCyclesTheNineControlsAndSpaceToggles) {
+    Program p;
+    auto controls = p.Controls();
+    ASSERT_TRUE(WaitFor([&] { return p.Focus() == controls[0]; })) << "CheckBox1 not focused at start";
+    // Space on the focused box is a change like a click: CheckBox1 gives 1.
+    p.PressKey(VK_SPACE);
+    EXPECT_TRUE(p.EditReads(L"1"));
+    EXPECT_TRUE(p.Checked(1));
+    for (std::size_t step = 1; step <= controls.size(); ++step) {
+        HWND next = controls[step % controls.size()];
+        p.PressKey(VK_TAB);
+        ASSERT_TRUE(WaitFor([&] { return p.Focus() == next; })) << "Tab " << step << " did not reach control "
+                                                                 << step % controls.size() + 1;
+        // Space on CheckBox2 adds its 2.
+        if (step == 1) {
+            p.PressKey(VK_SPACE);
+            EXPECT_TRUE(p.EditReads(L"3"));
+        }
+    }
+    // Back on CheckBox1: Space clears it again.
+    p.PressKey(VK_SPACE);
+    EXPECT_TRUE(p.EditReads(L"2"));
+    EXPECT_FALSE(p.Checked(1));
+}
+
+TEST(Edit1, TypedTextStaysUntilTheNextChangeOfABox) {
+    Program p;
+    HWND edit = p.Edit();
+    SendMessageW(p.Box(1), BM_CLICK, 0, 0);
+    ASSERT_TRUE(p.EditReads(L"1"));
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    for (wchar_t c : std::wstring(L"42x")) PostMessageW(edit, WM_CHAR, c, 1);
+    EXPECT_TRUE(p.EditReads(L"42x")) << "Edit1 must accept typing";
+    // The boxes do not follow the text...
+    for (int b = 1; b <= 8; ++b) EXPECT_EQ(p.Checked(b), b == 1);
+    // ...and the next change of a box writes over it.
+    SendMessageW(p.Box(3), BM_CLICK, 0, 0);
+    EXPECT_TRUE(p.EditReads(L"5"));
+}
+
+// --- How it ends ----------------------------------------------------------
+
+struct CloseCase {
+    const char* Name;
+    void (*Close)(const Program&);
+};
+
+class Closing : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(Closing, EndsTheProcessWithExitCodeZero) {
+    Program p;
+    GetParam().Close(p);
+    auto code = p.WaitExit();
+    ASSERT_TRUE(code) << "still running 5 s after the close";
+    EXPECT_EQ(*code, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, Closing,
+    ::testing::Values(CloseCase{"CloseMessage", [](const Program& p) { PostMessageW(p.Form(), WM_CLOSE, 0, 0); }},
+                      CloseCase{"SystemMenuClose",
+                                [](const Program& p) { PostMessageW(p.Form(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+                      CloseCase{"AltF4",
+                                [](const Program& p) {
+                                    ASSERT_TRUE(p.BringToFront());
+                                    p.TypeChord({VK_MENU, VK_F4});
+                                }}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// --- A picture for the documentation --------------------------------------
+
+// Writes the window, with two boxes ticked, as a 24-bit BMP. The screen is
+// read until two reads agree, so the picture is taken once painting is done.
+TEST(Screenshot, WindowWithTwoBoxesTicked) {
+    if (Opts().Screenshot.empty()) GTEST_SKIP() << "no --screenshot path given";
+    Program p({std::nullopt, POINT{40, 40}});
+    ASSERT_TRUE(p.BringToFront());
+    SendMessageW(p.Box(1), BM_CLICK, 0, 0);
+    SendMessageW(p.Box(8), BM_CLICK, 0, 0);
+    ASSERT_TRUE(p.EditReads(L"257"));
+    RECT r{};
+    GetWindowRect(p.Form(), &r);
+    const int w = r.right - r.left, h = r.bottom - r.top, stride = (w * 3 + 3) & ~3;
+
+    HDC screen = GetDC(nullptr), mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    std::vector<char> last;
+    auto* pixels = static_cast<const char*>(bits);
+    const bool steady = WaitFor([&] {
+        BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+        GdiFlush();
+        std::vector<char> now(pixels, pixels + stride * h);
+        bool same = now == last;
+        last = std::move(now);
+        return same;
+    });
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    ASSERT_TRUE(steady) << "the window kept changing";
+
+    BITMAPFILEHEADER fh{};
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof fh + sizeof(BITMAPINFOHEADER);
+    fh.bfSize = fh.bfOffBits + static_cast<DWORD>(last.size());
+    const std::wstring path = WindowsPath(Opts().Screenshot);
+    FILE* out = _wfopen(path.c_str(), L"wb");
+    ASSERT_TRUE(out) << "cannot write " << Utf8(path);
+    bool written = fwrite(&fh, sizeof fh, 1, out) == 1 && fwrite(&bi.bmiHeader, sizeof(BITMAPINFOHEADER), 1, out) == 1 &&
+                   fwrite(last.data(), last.size(), 1, out) == 1;
+    written = fclose(out) == 0 && written;
+    ASSERT_TRUE(written) << "cannot write " << Utf8(path);
+    std::printf("screenshot %dx%d written\n", w, h);
+}
+
+}  // namespace
