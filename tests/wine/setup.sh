@@ -10,11 +10,13 @@ set -euo pipefail
 
 # Nothing started here may keep a descriptor of ctest's: it waits for every
 # holder of its pipes to close them, and Xvfb, the wineservers and Wine's
-# service processes live on after this script, until cleanup.sh.
+# service processes live on after this script, until cleanup.sh. (No
+# redirection on this loop: bash would keep stderr's saved copy in a
+# descriptor above 2, which the loop would close, and stderr with it.)
 for fd in /proc/$$/fd/*; do
     fd=${fd##*/}
     if [ "$fd" -gt 2 ]; then eval "exec $fd>&-"; fi
-done 2>/dev/null
+done
 
 dir=$(realpath -m "$1")
 here=$(dirname "$(realpath "$0")")
