@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -138,11 +139,16 @@ TEST_P(StartShown, TakesTheShowCommandItIsStartedWith) {
             EXPECT_TRUE(ClientIsDesigned(f));
             break;
     }
-    // Whatever the start, the controls are where the design put them.
-    std::vector<std::string> want;
-    for (const auto& s : kControls) want.push_back(Show(Scaled(s.Bounds)));
-    EXPECT_EQ(Layout(p), want);
+    // Maximized or minimized, the controls stay where the design put them
+    // (the normal start has its own layout test).
+    if (c.Expect != ShowCase::Normal) {
+        std::vector<std::string> want;
+        for (const auto& s : kControls) want.push_back(Show(Scaled(s.Bounds)));
+        EXPECT_EQ(Layout(p), want);
+    }
 }
+
+void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.Name; }
 
 INSTANTIATE_TEST_SUITE_P(
     ShowCommands, StartShown,
@@ -271,6 +277,11 @@ TEST(Layout, ResizingAndMaximizingMoveNoControl) {
 
 // --- What the window does -------------------------------------------------
 
+}  // namespace
+// Found by argument-dependent lookup: BindScenario lives in the global namespace.
+void PrintTo(const BindScenario& s, std::ostream* os) { *os << s.Why; }
+namespace {
+
 class Replay : public ::testing::TestWithParam<BindScenario> {};
 
 TEST_P(Replay, Edit1ShowsTheValueAfterEveryChange) {
@@ -351,6 +362,8 @@ struct CloseCase {
     const char* Name;
     void (*Close)(const Program&);
 };
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.Name; }
 
 class Closing : public ::testing::TestWithParam<CloseCase> {};
 
