@@ -235,7 +235,8 @@ std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form) {
     // Density: the font is scaled by screen/design pixels per inch, then
     // everything else by the scaled font's text height over the design's.
     // At 144 ppi: Tahoma -11 becomes -17 (16.5 rounded away from zero), a
-    // line of it 20 pixels high, so a left of 24 becomes 24 * 20 / 13 = 37.
+    // line of it 21 pixels high (measured under Wine), so a left of 24 becomes
+    // 24 * 21 / 13 = 39 (38.8 rounded).
     HDC screen = GetDC(nullptr);
     const int ppi = GetDeviceCaps(screen, LOGPIXELSY);
     const int fontHeight = ppi == Form.PixelsPerInch ? Form.Font.Height : MulDiv(Form.Font.Height, ppi, Form.PixelsPerInch);
