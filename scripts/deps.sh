@@ -16,9 +16,11 @@ done
 
 packages=(cmake make g++ python3 googletest)
 if [ $want_linux = 1 ]; then
-  # Qt 6 Widgets for the native window, a CJK font for its captions, Xvfb for
-  # its screenshot, clang with its sanitizer runtimes for the fuzz target.
-  packages+=(qt6-base-dev libgl-dev fonts-wqy-zenhei xvfb x11-apps imagemagick clang libclang-rt-14-dev)
+  # Qt 6 Widgets for the native window; a CJK font for its captions (and
+  # Tahoma, for the test that checks it); Xvfb, xcb and xdotool for the test
+  # that closes the real program and for its screenshot; clang with its
+  # sanitizer runtimes for the command-line tool's fuzz target.
+  packages+=(qt6-base-dev libgl-dev libxcb1-dev fonts-wqy-zenhei fonts-wine xvfb xauth x11-apps xdotool imagemagick clang libclang-rt-14-dev)
 fi
 if [ $want_win32 = 1 ]; then
   # The i686 cross compiler (win32 threads: no winpthread DLL to ship), Wine
