@@ -11,22 +11,23 @@ std::int32_t CalcBindValue(const BindStates& States) {
     return value;
 }
 
-std::string BindValueText(std::int32_t Value) {
-    // Written by hand so the window pulls in no locale machinery. A binding
-    // value is never negative; should another int come here it keeps its sign
-    // rather than print as a different number.
-    std::uint32_t magnitude = Value < 0 ? 0u - static_cast<std::uint32_t>(Value)
-                                        : static_cast<std::uint32_t>(Value);
-    char digits[10];
+void AppendDecimal(std::string& Out, std::uint64_t N) {
+    // Written by hand so the window pulls in no locale machinery.
+    char digits[20];
     std::size_t n = 0;
     do {
-        digits[n++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
+        digits[n++] = static_cast<char>('0' + N % 10);
+        N /= 10;
+    } while (N != 0);
+    while (n != 0) Out.push_back(digits[--n]);
+}
+
+std::string BindValueText(std::int32_t Value) {
+    // A binding value is never negative; should another int come here it
+    // keeps its sign rather than print as a different number.
     std::string text;
-    text.reserve(n + 1);
     if (Value < 0) text.push_back('-');
-    while (n != 0) text.push_back(digits[--n]);
+    AppendDecimal(text, Value < 0 ? 0u - static_cast<std::uint32_t>(Value) : static_cast<std::uint32_t>(Value));
     return text;
 }
 

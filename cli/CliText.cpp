@@ -32,23 +32,13 @@ std::size_t Utf8Sequence(std::string_view S) {
     return n;
 }
 
-void AppendNumber(std::string& Out, std::uint64_t N) {
-    char digits[20];
-    std::size_t n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + N % 10);
-        N /= 10;
-    } while (N != 0);
-    while (n != 0) Out.push_back(digits[--n]);
-}
-
 void AppendJsonRow(std::string& Out, const calc::BindFlag& Row) {
     Out += "{\"position\":";
-    AppendNumber(Out, static_cast<std::uint64_t>(Row.Position));
+    calc::AppendDecimal(Out, static_cast<std::uint64_t>(Row.Position));
     Out += ",\"caption\":\"";
     Out += Row.Caption;
     Out += "\",\"weight\":";
-    AppendNumber(Out, static_cast<std::uint64_t>(Row.Weight));
+    calc::AppendDecimal(Out, static_cast<std::uint64_t>(Row.Weight));
     Out += '}';
 }
 
@@ -96,7 +86,7 @@ std::string QuoteInput(std::string_view Shown, std::uint64_t Total) {
     if (Total > Shown.size()) {
         out.insert(out.size() - 1, "\xe2\x80\xa6");  // …
         out += " (";
-        AppendNumber(out, Total);
+        calc::AppendDecimal(out, Total);
         out += " bytes)";
     }
     return out;
@@ -104,11 +94,11 @@ std::string QuoteInput(std::string_view Shown, std::uint64_t Total) {
 
 void AppendRows(std::string& Out, std::int32_t Value) {
     for (const calc::BindFlag* row : calc::DecodeBindValue(Value)) {
-        AppendNumber(Out, static_cast<std::uint64_t>(row->Position));
+        calc::AppendDecimal(Out, static_cast<std::uint64_t>(row->Position));
         Out += '\t';
         Out += row->Caption;
         Out += '\t';
-        AppendNumber(Out, static_cast<std::uint64_t>(row->Weight));
+        calc::AppendDecimal(Out, static_cast<std::uint64_t>(row->Weight));
         Out += '\n';
     }
 }
@@ -175,7 +165,7 @@ void BatchDecoder::EndLine(std::string& Out) {
         } else {
             HadErrors_ = true;
             std::string message = "line ";
-            AppendNumber(message, LineNumber_);
+            calc::AppendDecimal(message, LineNumber_);
             message += ": ";
             message += QuoteInput(Shown_, length);
             message += " is not a binding value: ";
