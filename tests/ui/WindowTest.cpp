@@ -144,6 +144,7 @@ TEST_P(StartShown, TakesTheShowCommandItIsStartedWith) {
     if (c.Expect != ShowCase::Normal) {
         std::vector<std::string> want;
         for (const auto& s : kControls) want.push_back(Show(Scaled(s.Bounds)));
+        WaitFor([&] { return Layout(p) == want; });  // see ResizingAndMaximizingMoveNoControl
         EXPECT_EQ(Layout(p), want);
     }
 }
@@ -269,9 +270,15 @@ TEST(Layout, ResizingAndMaximizingMoveNoControl) {
     SetWindowPos(f, nullptr, 0, 0, r.right - r.left + 150, r.bottom - r.top + 120,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     ASSERT_TRUE(WaitFor([&] { return ClientSize(f).cx == Screen()(272) + 150; })) << "did not resize";
+    // Read from another process, a child's screen rectangle can lag its
+    // parent's by a moment after a move (seen: 4 pixels, the frame's width,
+    // right after maximizing), so the layout is polled; a control that really
+    // moved never reads as designed again, and fails at the bound.
+    WaitFor([&] { return Layout(p) == before; });
     EXPECT_EQ(Layout(p), before) << "after resizing";
     PostMessageW(f, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     ASSERT_TRUE(WaitFor([&] { return IsZoomed(f) != FALSE; })) << "did not maximize";
+    WaitFor([&] { return Layout(p) == before; });
     EXPECT_EQ(Layout(p), before) << "after maximizing";
 }
 
