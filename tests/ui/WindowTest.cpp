@@ -147,6 +147,14 @@ TEST_P(StartShown, TakesTheShowCommandItIsStartedWith) {
         WaitFor([&] { return Layout(p) == want; });  // see ResizingAndMaximizingMoveNoControl
         EXPECT_EQ(Layout(p), want);
     }
+    // Started minimized, the window has not been active yet: restored, it
+    // becomes active for the first time and CheckBox1 takes the focus.
+    if (c.Expect == ShowCase::Minimized) {
+        PostMessageW(f, WM_SYSCOMMAND, SC_RESTORE, 0);
+        ASSERT_TRUE(WaitFor([&] { return !IsIconic(f); })) << "not restored";
+        EXPECT_TRUE(WaitFor([&] { return p.Focus() == p.Controls()[0]; })) << "CheckBox1 not focused once restored";
+        EXPECT_TRUE(ClientIsDesigned(f));
+    }
 }
 
 void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.Name; }
