@@ -18,6 +18,12 @@ inline constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000Fu);    // COLO
 inline constexpr TColor clWindowText = static_cast<TColor>(0xFF000008u); // COLOR_WINDOWTEXT
 inline constexpr TColor clWindow = static_cast<TColor>(0xFF000005u);     // COLOR_WINDOW
 
+inline constexpr bool IsSystemColor(TColor Color) {
+    return (static_cast<std::uint32_t>(Color) & 0xFF000000u) == 0xFF000000u;
+}
+// The system colour's index (COLOR_BTNFACE is 15), for a system colour only.
+inline constexpr int SystemColorIndex(TColor Color) { return static_cast<int>(Color & 0xFF); }
+
 // DEFAULT_CHARSET of the design; named apart from the Windows macro of that name.
 inline constexpr int fcDefaultCharset = 1;
 
@@ -29,6 +35,7 @@ struct TFont {
     TColor Color = clWindowText;
     int Charset = fcDefaultCharset;
     int Style = 0;     // TFontStyle bits
+    bool Has(TFontStyle S) const { return (Style & static_cast<int>(S)) != 0; }
 };
 
 class TWinControl;

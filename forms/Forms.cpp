@@ -112,7 +112,10 @@ bool TForm::ReadProperty(const design::Property& Prop, const TPublished& Publish
                            ? Prop.AsInt()
                            : Lookup(Prop, Prop.AsIdent(), {{"DEFAULT_CHARSET", fcDefaultCharset}, {"ANSI_CHARSET", 0}});
     else if (n == "Font.Style")
-        Font.Style = ReadSet(Prop, {{"fsBold", 1}, {"fsItalic", 2}, {"fsUnderline", 4}, {"fsStrikeOut", 8}});
+        Font.Style = ReadSet(Prop, {{"fsBold", static_cast<int>(TFontStyle::fsBold)},
+                                    {"fsItalic", static_cast<int>(TFontStyle::fsItalic)},
+                                    {"fsUnderline", static_cast<int>(TFontStyle::fsUnderline)},
+                                    {"fsStrikeOut", static_cast<int>(TFontStyle::fsStrikeOut)}});
     else if (n == "Position")
         Position = static_cast<TPosition>(Lookup(Prop, Prop.AsIdent(),
                                                  {{"poDesigned", 0},

@@ -23,10 +23,8 @@ std::string FromQ(const QString& Text) { return Text.toStdString(); }
 
 // The system colours a design names, as the palette roles that play their
 // part in Qt; clBtnFace, the form's usual background, is the button role.
-bool IsSystemColor(TColor Color) { return (static_cast<std::uint32_t>(Color) & 0xFF000000u) == 0xFF000000u; }
-
 QPalette::ColorRole RoleOf(TColor Color) {
-    switch (Color & 0xFF) {
+    switch (SystemColorIndex(Color)) {
         case 5: return QPalette::Base;         // COLOR_WINDOW
         case 8: return QPalette::WindowText;   // COLOR_WINDOWTEXT
         case 15: return QPalette::Button;      // COLOR_BTNFACE
@@ -57,10 +55,10 @@ QFont FontOf(const TFont& Font) {
         const int cell = QFontMetrics(font).height();
         if (cell > height) font.setPixelSize(std::max(1, height * height / cell));
     }
-    font.setBold(Font.Style & static_cast<int>(TFontStyle::fsBold));
-    font.setItalic(Font.Style & static_cast<int>(TFontStyle::fsItalic));
-    font.setUnderline(Font.Style & static_cast<int>(TFontStyle::fsUnderline));
-    font.setStrikeOut(Font.Style & static_cast<int>(TFontStyle::fsStrikeOut));
+    font.setBold(Font.Has(TFontStyle::fsBold));
+    font.setItalic(Font.Has(TFontStyle::fsItalic));
+    font.setUnderline(Font.Has(TFontStyle::fsUnderline));
+    font.setStrikeOut(Font.Has(TFontStyle::fsStrikeOut));
     return font;
 }
 

@@ -186,8 +186,7 @@ LRESULT CALLBACK FormProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
 }
 
 HBRUSH BrushOf(TColor Color) {
-    if ((static_cast<std::uint32_t>(Color) & 0xFF000000u) == 0xFF000000u)
-        return GetSysColorBrush(static_cast<int>(Color & 0xFF));
+    if (IsSystemColor(Color)) return GetSysColorBrush(SystemColorIndex(Color));
     return CreateSolidBrush(static_cast<COLORREF>(Color));
 }
 
@@ -240,8 +239,9 @@ std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form) {
     HDC screen = GetDC(nullptr);
     const int ppi = GetDeviceCaps(screen, LOGPIXELSY);
     const int fontHeight = ppi == Form.PixelsPerInch ? Form.Font.Height : MulDiv(Form.Font.Height, ppi, Form.PixelsPerInch);
-    HFONT font = CreateFontW(fontHeight, 0, 0, 0, (Form.Font.Style & 1) ? FW_BOLD : FW_NORMAL, (Form.Font.Style & 2) != 0,
-                             (Form.Font.Style & 4) != 0, (Form.Font.Style & 8) != 0, static_cast<BYTE>(Form.Font.Charset),
+    HFONT font = CreateFontW(fontHeight, 0, 0, 0, Form.Font.Has(TFontStyle::fsBold) ? FW_BOLD : FW_NORMAL,
+                             Form.Font.Has(TFontStyle::fsItalic), Form.Font.Has(TFontStyle::fsUnderline),
+                             Form.Font.Has(TFontStyle::fsStrikeOut), static_cast<BYTE>(Form.Font.Charset),
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                              Widen(Form.Font.Name).c_str());
     Scale scale;
