@@ -15,7 +15,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # DEP (with .reloc kept for ASLR to use); no SEH handlers, since GCC's i686
 # exceptions unwind with DWARF tables; a static C and C++ runtime so that only
 # Windows' own DLLs are imported. The program narrows the DLL search path itself at start.
+# No link time in the PE header: a commit always links to the same bytes.
 set(CMAKE_CXX_FLAGS_INIT "-fstack-protector-strong -ffunction-sections -fdata-sections")
 set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG" CACHE STRING "Flags for Release builds: small rather than fast")
 set(CMAKE_EXE_LINKER_FLAGS_INIT
-    "-static -static-libgcc -static-libstdc++ -Wl,--gc-sections -Wl,--dynamicbase -Wl,--nxcompat -Wl,--no-seh")
+    "-static -static-libgcc -static-libstdc++ -Wl,--gc-sections -Wl,--dynamicbase -Wl,--nxcompat -Wl,--no-seh -Wl,--no-insert-timestamp")
