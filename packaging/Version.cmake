@@ -3,6 +3,22 @@
 # .deb and the AppStream metainfo all read them.
 set(BINDCALC_PUBLISHER "the bindcalc developers")
 set(BINDCALC_COPYRIGHT "Copyright (c) 2026 ${BINDCALC_PUBLISHER}")
+# The project has no public home yet: set these when it has one.
+set(BINDCALC_HOMEPAGE "https://bindcalc.example.org" CACHE STRING "The project's web page")
+set(BINDCALC_CONTACT "the bindcalc developers <bindcalc@example.org>" CACHE STRING "Maintainer of the .deb")
+set(BINDCALC_APP_ID "org.example.bindcalc" CACHE STRING "AppStream component id (reverse DNS of the home page)")
+# Times written into packages: the last commit's, from SOURCE_DATE_EPOCH when
+# set (CMake's string(TIMESTAMP) reads it too), so a rebuild matches.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(BINDCALC_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
+else()
+  execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                  OUTPUT_VARIABLE BINDCALC_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(NOT BINDCALC_SOURCE_DATE_EPOCH)
+    set(BINDCALC_SOURCE_DATE_EPOCH 0)
+  endif()
+  set(ENV{SOURCE_DATE_EPOCH} ${BINDCALC_SOURCE_DATE_EPOCH})
+endif()
 set(BINDCALC_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/Version.h.in ${BINDCALC_GENERATED_DIR}/Version.h @ONLY)
 

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever the chosen builds need and this
-# machine lacks. Usage: scripts/deps.sh [linux] [win32] [bench] (default: all).
+# machine lacks. Usage: scripts/deps.sh [linux] [win32] [bench] [release]
+# (default: all).
 set -euo pipefail
 
-want_linux=0 want_win32=0 want_bench=0
-[ $# -eq 0 ] && set -- linux win32 bench
+want_linux=0 want_win32=0 want_bench=0 want_release=0
+[ $# -eq 0 ] && set -- linux win32 bench release
 for what in "$@"; do
   case "$what" in
     linux) want_linux=1 ;;
     win32) want_win32=1 ;;
     bench) want_bench=1 ;;
-    *) echo "deps.sh: unknown build '$what' (linux, win32 or bench)" >&2; exit 2 ;;
+    release) want_release=1 ;;
+    *) echo "deps.sh: unknown build '$what' (linux, win32, bench or release)" >&2; exit 2 ;;
   esac
 done
 
@@ -21,6 +23,8 @@ if [ $want_linux = 1 ]; then
   # that closes the real program and for its screenshot; clang with its
   # sanitizer runtimes for the command-line tool's fuzz target.
   packages+=(qt6-base-dev libgl-dev libxcb1-dev fonts-wqy-zenhei fonts-wine xvfb xauth x11-apps xdotool imagemagick clang libclang-rt-14-dev)
+  # bindcalc-cli(1) is written by help2man from the program's --help.
+  packages+=(help2man)
 fi
 if [ $want_win32 = 1 ]; then
   # The i686 cross compiler (win32 threads: no winpthread DLL to ship), Wine
@@ -28,6 +32,14 @@ if [ $want_win32 = 1 ]; then
   # for the captions, and the tools that take the window's screenshot.
   packages+=(g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth
              fonts-wine fonts-wqy-zenhei x11-apps imagemagick)
+fi
+if [ $want_release = 1 ]; then
+  # The downloads (scripts/release.sh) and their tests: the MSI (msitools,
+  # its clock frozen by faketime), Authenticode signing, the .deb's tools and
+  # checkers, pefile to read the version blocks, openssl for a test
+  # certificate, man to render the pages.
+  packages+=(git msitools faketime osslsigncode openssl dpkg-dev lintian appstream desktop-file-utils
+             man-db python3-pefile xdotool)
 fi
 if [ $want_bench = 1 ]; then
   packages+=(time xdotool)

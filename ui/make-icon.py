@@ -5,6 +5,7 @@ pixel, as the executable's MAINICON) and bindcalc.png (the same picture, for
 Linux desktops). Standard library only:
 
     python3 ui/make-icon.py ui
+    python3 ui/make-icon.py --png 256 OUT.png   # the same picture at another size
 """
 import struct
 import sys
@@ -48,20 +49,25 @@ def sample(x, y):
     return colour
 
 
-def render():
+def render(size=SIZE):
+    """The picture at size by size pixels: the 32-pixel drawing, scaled."""
+    scale = SIZE / size
+    # Large sizes need fewer samples for the same smoothness (256 px at 4 by
+    # 4 takes 10 s; at 2 by 2, under 3).
+    ss = SS if size <= 64 else 2
     pixels = []
-    for py in range(SIZE):
+    for py in range(size):
         row = []
-        for px in range(SIZE):
+        for px in range(size):
             acc = [0, 0, 0, 0]
-            for sy in range(SS):
-                for sx in range(SS):
-                    r, g, b, a = sample(px + (sx + 0.5) / SS, py + (sy + 0.5) / SS)
+            for sy in range(ss):
+                for sx in range(ss):
+                    r, g, b, a = sample((px + (sx + 0.5) / ss) * scale, (py + (sy + 0.5) / ss) * scale)
                     acc[0] += r * a
                     acc[1] += g * a
                     acc[2] += b * a
                     acc[3] += a
-            alpha = acc[3] / (SS * SS)
+            alpha = acc[3] / (ss * ss)
             if acc[3]:
                 row.append(tuple(round(c / acc[3]) for c in acc[:3]) + (round(alpha),))
             else:
@@ -86,11 +92,14 @@ def png(pixels):
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
     raw = b"".join(b"\0" + b"".join(bytes(p) for p in row) for row in pixels)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", len(pixels), len(pixels), 8, 6, 0, 0, 0))
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--png":
+        Path(sys.argv[3]).write_bytes(png(render(int(sys.argv[2]))))
+        return
     out = Path(sys.argv[1] if len(sys.argv) > 1 else ".")
     pixels = render()
     (out / "bindcalc.ico").write_bytes(ico(pixels))

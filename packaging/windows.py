@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""Makes the Windows downloads from the two built executables:
+
+    windows.py --version 1.0.0 --epoch 1766400000 --calculator bindcalc.exe \\
+               --cli bindcalc-cli.exe --work DIR --out dist [--only zip|msi]
+               [--sign-key KEY --sign-cert CERT [--timestamp URL]]
+
+writes bindcalc-VERSION-win32.zip (a folder bindcalc-VERSION holding both
+programs, README.txt and LICENSE.txt) and bindcalc-VERSION-win32.msi into
+--out. Everything that could differ between two builds of one commit is
+fixed: file times are --epoch (the last commit's time), the zip's entries
+come in one order with fixed owners and modes, and the MSI's codes are
+name-based UUIDs of the version, its clock frozen at --epoch by faketime.
+With --sign-key and --sign-cert, both executables are signed with
+Authenticode before they are packed, and the MSI after it is built.
+"""
+import argparse
+import datetime
+import os
+import shutil
+import subprocess
+import sys
+import uuid
+import zipfile
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+ROOT = HERE.parent
+PUBLISHER = "the bindcalc developers"
+COPYRIGHT = "Copyright (c) 2026 " + PUBLISHER
+SHORTCUT = "绑定属性计算"
+# Every bindcalc MSI carries the UpgradeCode in bindcalc.wxs; the codes below
+# are derived from this namespace, so one version always gets the same ones.
+NAMESPACE = uuid.UUID("5b0f3c7e-93f4-4f1e-9d1a-6a1c2b7d4e10")
+
+# The portable ZIP: each entry's name in the folder, its source in the stage.
+ZIP_FILES = ["bindcalc.exe", "bindcalc-cli.exe", "README.txt", "LICENSE.txt"]
+
+
+def fail(message):
+    sys.exit("windows.py: " + message)
+
+
+def run(command, **kwargs):
+    result = subprocess.run(command, **kwargs)
+    if result.returncode != 0:
+        fail(f"{command[0]} failed ({result.returncode}): {' '.join(map(str, command))}")
+
+
+def windows_text(text, bom):
+    """CRLF line ends (Notepad before Windows 10 shows LF files as one line),
+    and a byte order mark so that Notepad reads UTF-8 rather than the ANSI
+    code page."""
+    data = text.replace("\r\n", "\n").replace("\n", "\r\n").encode("utf-8")
+    return (b"\xef\xbb\xbf" if bom else b"") + data
+
+
+def stage(args, stage_dir):
+    if stage_dir.exists():
+        shutil.rmtree(stage_dir)
+    stage_dir.mkdir(parents=True)
+    shutil.copyfile(args.calculator, stage_dir / "bindcalc.exe")
+    shutil.copyfile(args.cli, stage_dir / "bindcalc-cli.exe")
+    shutil.copyfile(ROOT / "ui" / "bindcalc.ico", stage_dir / "bindcalc.ico")
+    readme = (HERE / "README-windows.txt").read_text(encoding="utf-8")
+    readme = readme.replace("@VERSION@", args.version).replace("@COPYRIGHT@", COPYRIGHT)
+    if "@" in readme:
+        fail("README-windows.txt has a placeholder this script does not fill")
+    (stage_dir / "README.txt").write_bytes(windows_text(readme, bom=True))
+    (stage_dir / "LICENSE.txt").write_bytes(windows_text((ROOT / "LICENSE").read_text(encoding="utf-8"), bom=False))
+    if args.sign_key:
+        for exe in ("bindcalc.exe", "bindcalc-cli.exe"):
+            sign(args, stage_dir / exe)
+    for f in stage_dir.iterdir():
+        os.utime(f, (args.epoch, args.epoch))
+
+
+def sign(args, path):
+    signed = path.with_name(path.name + ".signed")
+    command = ["osslsigncode", "sign", "-certs", args.sign_cert, "-key", args.sign_key,
+               "-h", "sha256", "-n", "bindcalc", "-in", path, "-out", signed]
+    if args.timestamp:
+        command[2:2] = ["-ts", args.timestamp]
+    run(command, stdout=subprocess.DEVNULL)
+    signed.replace(path)
+
+
+def make_zip(args, stage_dir, out):
+    # Zip times are local DOS times with no zone; they are written as the
+    # epoch's UTC time, and never before 1980, which DOS times cannot hold.
+    when = datetime.datetime.fromtimestamp(max(args.epoch, 315532800), datetime.timezone.utc)
+    folder = f"bindcalc-{args.version}/"
+    with zipfile.ZipFile(out, "w") as z:
+        for name in ZIP_FILES:
+            info = zipfile.ZipInfo(folder + name, when.timetuple()[:6])
+            info.create_system = 3  # Unix: the mode below is kept
+            info.external_attr = (0o100755 if name.endswith(".exe") else 0o100644) << 16
+            info.compress_type = zipfile.ZIP_DEFLATED
+            z.writestr(info, (stage_dir / name).read_bytes(), compresslevel=9)
+
+
+def make_msi(args, stage_dir, out):
+    code = lambda what: str(uuid.uuid5(NAMESPACE, f"{what} {args.version}")).upper()
+    # Component codes stay the same from version to version, as Windows
+    # Installer expects of a component that keeps its key file.
+    component = lambda name: str(uuid.uuid5(NAMESPACE, "component " + name)).upper()
+    defines = {
+        "Version": args.version,
+        "Publisher": PUBLISHER,
+        "ProductCode": code("product"),
+        "PackageCode": code("package"),
+        "GuidCalculator": component("bindcalc.exe"),
+        "GuidCli": component("bindcalc-cli.exe"),
+        "GuidTexts": component("texts"),
+        "GuidShortcut": component("shortcut"),
+    }
+    msi = stage_dir / "bindcalc.msi"
+    msi.unlink(missing_ok=True)
+    wixl = ["wixl", "-o", msi.name]
+    for key, value in defines.items():
+        wixl += ["-D", f"{key}={value}"]
+    wixl.append(str(HERE / "bindcalc.wxs"))
+    (stage_dir / "_ForceCodepage.idt").write_bytes(b"\r\n\r\n936\t_ForceCodepage\r\n")
+    msibuild = ["msibuild", msi.name, "-i", "_ForceCodepage.idt",
+                "-q", f"UPDATE `Shortcut` SET `Name`='{SHORTCUT}' WHERE `Shortcut`='CalculatorShortcut'",
+                "-s", f"bindcalc {args.version}", PUBLISHER, "Intel;1033", "{" + defines["PackageCode"] + "}"]
+    # wixl and msibuild stamp the summary information and the storage with
+    # the current time: a frozen clock at the epoch makes those fixed too.
+    frozen = datetime.datetime.fromtimestamp(args.epoch, datetime.timezone.utc).strftime("%Y-%m-%d %H:%M:%S")
+    env = dict(os.environ, TZ="UTC", LC_ALL="C.UTF-8")
+    for command in (wixl, msibuild):
+        run(["faketime", frozen] + command, cwd=stage_dir, env=env)
+    (stage_dir / "_ForceCodepage.idt").unlink()
+    if args.sign_key:
+        sign(args, msi)
+    shutil.move(msi, out)
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    p.add_argument("--version", required=True)
+    p.add_argument("--epoch", type=int, required=True, help="file times, as seconds since 1970 (UTC)")
+    p.add_argument("--calculator", required=True, type=Path)
+    p.add_argument("--cli", required=True, type=Path)
+    p.add_argument("--work", required=True, type=Path)
+    p.add_argument("--out", required=True, type=Path)
+    p.add_argument("--only", choices=["zip", "msi"])
+    p.add_argument("--sign-key")
+    p.add_argument("--sign-cert")
+    p.add_argument("--timestamp", help="an RFC 3161 timestamp server's URL")
+    args = p.parse_args()
+    if bool(args.sign_key) != bool(args.sign_cert):
+        fail("--sign-key and --sign-cert go together")
+    for tool in ["wixl", "msibuild", "faketime"] + (["osslsigncode"] if args.sign_key else []):
+        if not shutil.which(tool):
+            fail(f"{tool} is missing (Debian: scripts/deps.sh release)")
+    args.out.mkdir(parents=True, exist_ok=True)
+    stage_dir = args.work / "stage"
+    stage(args, stage_dir)
+    base = f"bindcalc-{args.version}-win32"
+    if args.only in (None, "zip"):
+        make_zip(args, stage_dir, args.out / f"{base}.zip")
+    if args.only in (None, "msi"):
+        make_msi(args, stage_dir, args.out / f"{base}.msi")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# release.sh [--sign KEY CERT [--timestamp URL]]: builds every download of
+# the current commit in Release and writes them to dist/:
+#   bindcalc-VERSION-win32.zip   the portable Windows programs
+#   bindcalc-VERSION-win32.msi   the Windows installer
+#   bindcalc_VERSION_amd64.deb   the Debian and Ubuntu package
+#   bindcalc-VERSION.tar.gz      the source (git archive)
+#   SHA256SUMS                   over all of them
+# The same commit gives the same bytes: every time written is the commit's
+# (SOURCE_DATE_EPOCH), and no build path reaches the programs. With --sign,
+# both executables and the MSI get an Authenticode signature (KEY and CERT
+# in PEM; a signed build is not byte-identical to another, as the signature
+# holds the signing time).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+usage() { echo "usage: scripts/release.sh [--sign KEY CERT [--timestamp URL]]"; }
+sign=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --sign)
+      [ $# -ge 3 ] || { usage >&2; exit 2; }
+      sign+=(--sign-key "$(realpath "$2")" --sign-cert "$(realpath "$3")"); shift 3 ;;
+    --timestamp)
+      [ $# -ge 2 ] || { usage >&2; exit 2; }
+      sign+=(--timestamp "$2"); shift 2 ;;
+    -h|--help) usage; exit 0 ;;
+    *) usage >&2; exit 2 ;;
+  esac
+done
+case " ${sign[*]} " in
+  *" --timestamp "*) [[ " ${sign[*]} " == *" --sign-key "* ]] || { echo "release.sh: --timestamp needs --sign" >&2; exit 2; } ;;
+esac
+
+scripts/deps.sh linux win32 release
+git rev-parse --verify -q HEAD >/dev/null || { echo "release.sh: $(pwd) is not a git checkout with a commit" >&2; exit 1; }
+if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
+  echo "release.sh: warning: uncommitted changes are built into the programs, but not into the source archive" >&2
+fi
+export SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+# One fixed zone and locale, whatever the builder's: dates and sort orders.
+export TZ=UTC LC_ALL=C.UTF-8
+jobs=$(nproc)
+work=build/release
+dist=dist
+
+# Both builds at once: they share nothing but the source tree.
+build_win32() {
+  cmake --preset win32 -B "$work/win32" -DBUILD_TESTING=OFF >/dev/null
+  cmake --build "$work/win32" -j"$jobs" --target bindcalc bindcalc-cli
+}
+build_linux() {
+  cmake --preset linux-release -B "$work/linux" >/dev/null
+  cmake --build "$work/linux" -j"$jobs"
+}
+mkdir -p "$work"
+build_win32 >"$work/win32.log" 2>&1 &
+win32_pid=$!
+build_linux >"$work/linux.log" 2>&1 &
+linux_pid=$!
+status=0
+wait $win32_pid || { tail -n 30 "$work/win32.log" >&2; echo "release.sh: the Windows build failed (log: $work/win32.log)" >&2; status=1; }
+wait $linux_pid || { tail -n 30 "$work/linux.log" >&2; echo "release.sh: the Linux build failed (log: $work/linux.log)" >&2; status=1; }
+[ $status = 0 ] || exit 1
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$work/linux/CMakeCache.txt")
+[ -n "$version" ] || { echo "release.sh: no project version in $work/linux/CMakeCache.txt" >&2; exit 1; }
+rm -rf "$dist"
+mkdir -p "$dist"
+
+if [ ${#sign[@]} -eq 0 ]; then
+  echo "release.sh: no signing key given: the Windows programs and the MSI are unsigned"
+fi
+python3 packaging/windows.py --version "$version" --epoch "$SOURCE_DATE_EPOCH" \
+  --calculator "$work/win32/ui/bindcalc.exe" --cli "$work/win32/cli/bindcalc-cli.exe" \
+  --work "$work/windows" --out "$dist" "${sign[@]}"
+
+(cd "$work/linux" && cpack -G DEB -B "$PWD/deb" >cpack.log 2>&1) ||
+  { cat "$work/linux/cpack.log" >&2; echo "release.sh: cpack failed" >&2; exit 1; }
+mv "$work/linux/deb/bindcalc_${version}_amd64.deb" "$dist/"
+
+git archive --format=tar.gz --prefix="bindcalc-$version/" -o "$dist/bindcalc-$version.tar.gz" HEAD
+
+# Every file above, in name order; a further download only has to land in dist/.
+(cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | sort | xargs sha256sum >SHA256SUMS)
+echo "release.sh: bindcalc $version in $dist/:"
+(cd "$dist" && ls -l --time-style=+ | tail -n +2 | awk '{print "  " $5 "\t" $NF}')
