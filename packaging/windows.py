@@ -99,6 +99,13 @@ def make_zip(args, stage_dir, out):
             z.writestr(info, (stage_dir / name).read_bytes(), compresslevel=9)
 
 
+def libfaketime():
+    found = sorted(Path("/usr/lib").glob("*/faketime/libfaketime.so.1"))
+    if not found:
+        fail("libfaketime is missing (Debian package faketime; scripts/deps.sh release)")
+    return str(found[0])
+
+
 def make_msi(args, stage_dir, out):
     code = lambda what: str(uuid.uuid5(NAMESPACE, f"{what} {args.version}")).upper()
     # Component codes stay the same from version to version, as Windows
@@ -125,11 +132,14 @@ def make_msi(args, stage_dir, out):
                 "-q", f"UPDATE `Shortcut` SET `Name`='{SHORTCUT}' WHERE `Shortcut`='CalculatorShortcut'",
                 "-s", f"bindcalc {args.version}", PUBLISHER, "Intel;1033", "{" + defines["PackageCode"] + "}"]
     # wixl and msibuild stamp the summary information and the storage with
-    # the current time: a frozen clock at the epoch makes those fixed too.
+    # the current time: libfaketime's clock, frozen at the epoch, makes those
+    # fixed too. It is preloaded here rather than through the faketime
+    # command, whose shared start time a faked caller's clock would shift.
     frozen = datetime.datetime.fromtimestamp(args.epoch, datetime.timezone.utc).strftime("%Y-%m-%d %H:%M:%S")
-    env = dict(os.environ, TZ="UTC", LC_ALL="C.UTF-8")
+    env = {k: v for k, v in os.environ.items() if not k.startswith("FAKETIME")}
+    env.update(TZ="UTC", LC_ALL="C.UTF-8", FAKETIME=frozen, LD_PRELOAD=libfaketime())
     for command in (wixl, msibuild):
-        run(["faketime", frozen] + command, cwd=stage_dir, env=env)
+        run(command, cwd=stage_dir, env=env)
     (stage_dir / "_ForceCodepage.idt").unlink()
     if args.sign_key:
         sign(args, msi)
@@ -151,7 +161,7 @@ def main():
     args = p.parse_args()
     if bool(args.sign_key) != bool(args.sign_cert):
         fail("--sign-key and --sign-cert go together")
-    for tool in ["wixl", "msibuild", "faketime"] + (["osslsigncode"] if args.sign_key else []):
+    for tool in ["wixl", "msibuild"] + (["osslsigncode"] if args.sign_key else []):
         if not shutil.which(tool):
             fail(f"{tool} is missing (Debian: scripts/deps.sh release)")
     args.out.mkdir(parents=True, exist_ok=True)

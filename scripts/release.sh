@@ -40,6 +40,9 @@ fi
 export SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 # One fixed zone and locale, whatever the builder's: dates and sort orders.
 export TZ=UTC LC_ALL=C.UTF-8
+# And one umask: CPack gives the .deb's folders and its ar members the modes
+# it creates them with (under 077, drwx------ and rw-------).
+umask 022
 jobs=$(nproc)
 work=build/release
 dist=dist
