@@ -1,0 +1,270 @@
+#!/usr/bin/python3
+"""Checks the downloads that scripts/release.sh wrote. Debian's Python (pefile).
+
+    check_release.py VERSION DIST contents     the files in the ZIP and the .deb, SHA256SUMS
+    check_release.py VERSION DIST versioninfo  version blocks and manifests of both exes
+    check_release.py VERSION DIST deb          the .deb installed into a folder: validators,
+                                               lintian, man pages, bash completion
+    check_release.py VERSION DIST repro OTHER  SHA256SUMS of two builds equal, no build paths
+    check_release.py VERSION DIST sign CLONE   makes a throwaway certificate, runs
+                                               release.sh --sign in CLONE (a clone of the same
+                                               commit), and checks that its signatures verify
+                                               and that they are all that differs from DIST
+"""
+import hashlib
+import io
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+import zipfile
+from pathlib import Path
+
+failures = []
+
+
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+        print("FAIL:", what)
+    return ok
+
+
+def run(*command, **kwargs):
+    return subprocess.run(command, capture_output=True, text=True, **kwargs)
+
+
+def artefacts(version):
+    """Every download, by name: the one table release.sh must fill."""
+    return {
+        "zip": f"bindcalc-{version}-win32.zip",
+        "msi": f"bindcalc-{version}-win32.msi",
+        "deb": f"bindcalc_{version}_amd64.deb",
+        "source": f"bindcalc-{version}.tar.gz",
+    }
+
+
+def zip_expected(version):
+    folder = f"bindcalc-{version}/"
+    return [folder + name for name in ("bindcalc.exe", "bindcalc-cli.exe", "README.txt", "LICENSE.txt")]
+
+
+DEB_EXPECTED = [
+    "./usr/bin/bindcalc",
+    "./usr/bin/bindcalc-cli",
+    "./usr/share/applications/bindcalc.desktop",
+    "./usr/share/bash-completion/completions/bindcalc-cli",
+    "./usr/share/doc/bindcalc/changelog.gz",
+    "./usr/share/doc/bindcalc/copyright",
+] + [f"./usr/share/icons/hicolor/{n}x{n}/apps/bindcalc.png" for n in (16, 24, 32, 48, 64, 128, 256)] + [
+    "./usr/share/man/man1/bindcalc-cli.1.gz",
+    "./usr/share/man/man1/bindcalc.1.gz",
+    "./usr/share/metainfo/org.example.bindcalc.metainfo.xml",
+]
+
+
+def exes_from_zip(version, dist):
+    with zipfile.ZipFile(dist / artefacts(version)["zip"]) as z:
+        return {name: z.read(f"bindcalc-{version}/{name}") for name in ("bindcalc.exe", "bindcalc-cli.exe")}
+
+
+def contents(version, dist):
+    names = artefacts(version)
+    # SHA256SUMS names every download, exactly, and each sum is right.
+    sums = {}
+    for line in (dist / "SHA256SUMS").read_text().splitlines():
+        digest, name = line.split("  ", 1)
+        sums[name] = digest
+    check(sorted(sums) == sorted(names.values()), f"SHA256SUMS lists {sorted(sums)}, not {sorted(names.values())}")
+    check(sorted(p.name for p in dist.iterdir()) == sorted(list(names.values()) + ["SHA256SUMS"]),
+          f"dist holds {sorted(p.name for p in dist.iterdir())}")
+    for name, digest in sums.items():
+        if (dist / name).exists():
+            check(hashlib.sha256((dist / name).read_bytes()).hexdigest() == digest, f"SHA256SUMS is wrong for {name}")
+
+    with zipfile.ZipFile(dist / names["zip"]) as z:
+        check(z.namelist() == zip_expected(version), f"the ZIP holds {z.namelist()}")
+        readme = z.read(f"bindcalc-{version}/README.txt")
+        check(readme.startswith(b"\xef\xbb\xbf"), "README.txt has no UTF-8 byte order mark")
+        check(b"\n" not in readme.replace(b"\r\n", b""), "README.txt has a line end that is not CRLF")
+        text = readme[3:].decode("utf-8")
+        check("绑定属性计算" in text and f"bindcalc {version}" in text, "README.txt lacks the caption or the version")
+        check("Windows XP SP3" in text, "README.txt does not name the minimum Windows")
+        licence = z.read(f"bindcalc-{version}/LICENSE.txt").decode("utf-8")
+        check(licence.startswith("MIT License") and "Copyright (c) 2026 the bindcalc developers" in licence,
+              "LICENSE.txt is not the MIT licence of the bindcalc developers")
+
+    listing = run("dpkg-deb", "--contents", str(dist / names["deb"])).stdout.splitlines()
+    files = sorted(line.split()[-1] for line in listing if not line.startswith("d"))
+    check(files == sorted(DEB_EXPECTED), f"the .deb holds {files}")
+    check(all(" root/root " in line for line in listing), "a .deb entry is not owned by root")
+    field = lambda f: run("dpkg-deb", "--field", str(dist / names["deb"]), f).stdout.strip()
+    check(field("Version") == version, f"the .deb's version is {field('Version')}")
+    # dpkg-shlibdeps found the libraries the programs link.
+    check(all(lib in field("Depends") for lib in ("libc6", "libqt6widgets6", "libstdc++6")),
+          f"the .deb depends on {field('Depends')}")
+
+
+def versioninfo(version, dist):
+    import pefile
+    expected_common = {
+        "CompanyName": "the bindcalc developers",
+        "FileVersion": version,
+        "LegalCopyright": "Copyright (c) 2026 the bindcalc developers",
+        "ProductName": "bindcalc",
+        "ProductVersion": version,
+    }
+    rows = [  # file, FileDescription, whether its manifest asks for common controls 6
+        ("bindcalc.exe", "Binding value calculator", True),
+        ("bindcalc-cli.exe", "Binding values on the command line", False),
+    ]
+    for name, description, common_controls in rows:
+        pe = pefile.PE(data=exes_from_zip(version, dist)[name])
+        strings = {}
+        for info in pe.FileInfo[0]:
+            if info.Key == b"StringFileInfo":
+                for table in info.StringTable:
+                    strings.update({k.decode(): v.decode() for k, v in table.entries.items()})
+        want = dict(expected_common, FileDescription=description, InternalName=name[:-4], OriginalFilename=name)
+        check(strings == want, f"{name}: version strings {strings}, expected {want}")
+        fixed = pe.VS_FIXEDFILEINFO[0]
+        numbers = [fixed.FileVersionMS >> 16, fixed.FileVersionMS & 0xFFFF, fixed.FileVersionLS >> 16]
+        check(".".join(map(str, numbers)) == version, f"{name}: fixed file version {numbers}")
+        check(pe.FILE_HEADER.TimeDateStamp == 0, f"{name}: link time {pe.FILE_HEADER.TimeDateStamp} in the header")
+        manifest = None
+        for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+            if kind.id == pefile.RESOURCE_TYPE["RT_MANIFEST"]:
+                entry = kind.directory.entries[0].directory.entries[0].data.struct
+                manifest = pe.get_data(entry.OffsetToData, entry.Size)
+        if not check(manifest is not None, f"{name}: no manifest"):
+            continue
+        root = ET.fromstring(manifest)
+        level = [e for e in root.iter() if e.tag.endswith("requestedExecutionLevel")]
+        check([(e.get("level"), e.get("uiAccess")) for e in level] == [("asInvoker", "false")],
+              f"{name}: execution level {[e.attrib for e in level]}")
+        controls = b"Microsoft.Windows.Common-Controls" in manifest
+        check(controls == common_controls, f"{name}: common-controls dependency {controls}")
+
+
+def deb(version, dist):
+    package = dist / artefacts(version)["deb"]
+    with tempfile.TemporaryDirectory() as tmp:
+        root = Path(tmp)
+        subprocess.run(["dpkg-deb", "-x", str(package), tmp], check=True)
+        r = run("desktop-file-validate", str(root / "usr/share/applications/bindcalc.desktop"))
+        check(r.returncode == 0 and not r.stdout.strip(), f"desktop-file-validate: {r.stdout}{r.stderr}")
+        metainfo = root / "usr/share/metainfo/org.example.bindcalc.metainfo.xml"
+        r = run("appstreamcli", "validate", "--no-net", "--no-color", str(metainfo))
+        check(r.returncode == 0, f"appstreamcli validate: {r.stdout}{r.stderr}")
+        release = ET.parse(metainfo).find("releases/release")
+        check(release is not None and release.get("version") == version, "the metainfo names another release")
+        for page in ("bindcalc", "bindcalc-cli"):
+            r = run("man", "-l", str(root / f"usr/share/man/man1/{page}.1.gz"), env=dict(os.environ, MANWIDTH="80", MAN_KEEP_FORMATTING=""))
+            check(r.returncode == 0 and "NAME" in r.stdout and f"{page} -" in r.stdout, f"man -l {page}: {r.stderr}")
+        completion_cases = [  # words typed so far (the last one being completed), the completions expected
+            (["bindcalc-cli", ""], ["--", "--help", "--json", "--version", "-V", "-h", "decode", "encode", "list"]),
+            (["bindcalc-cli", "en"], ["encode"]),
+            # Captions from the installed program's own table: all of 禁止..., not 丢弃消失.
+            (["bindcalc-cli", "encode", "禁止"], ["禁止丢", "禁止交易", "禁止修", "禁止出售", "禁止存", "禁止摆摊", "禁止爆出"]),
+            (["bindcalc-cli", "encode", "6", "丢"], ["丢弃消失"]),
+            (["bindcalc-cli", "decode", "--"], ["--", "--json"]),
+        ]
+        for words, want in completion_cases:
+            quoted = " ".join("'" + w + "'" for w in words)
+            script = (f". '{root}/usr/share/bash-completion/completions/bindcalc-cli'; COMP_WORDS=({quoted}); "
+                      f"COMP_CWORD={len(words) - 1}; _bindcalc_cli; printf '%s\\n' \"${{COMPREPLY[@]}}\"")
+            r = run("bash", "-c", script, env=dict(os.environ, PATH=f"{root}/usr/bin:" + os.environ["PATH"], LC_ALL="C.UTF-8"))
+            got = sorted(line for line in r.stdout.splitlines() if line)
+            check(got == sorted(want), f"completing {words}: {got}, expected {sorted(want)}")
+    r = run("lintian", "--fail-on", "error,warning", "--no-tag-display-limit", str(package))
+    print("lintian:", r.stdout.strip() or "(nothing)")
+    check(r.returncode == 0, f"lintian reports errors or warnings: {r.stdout}{r.stderr}")
+
+
+def repro(version, dist, other):
+    mine, theirs = (dist / "SHA256SUMS").read_text(), (other / "SHA256SUMS").read_text()
+    print(f"{dist}/SHA256SUMS:\n{mine}{other}/SHA256SUMS:\n{theirs}")
+    check(mine == theirs, "the two builds differ")
+    # No build folder in any program (-ffile-prefix-map): each clone's own path.
+    programs = dict(exes_from_zip(version, dist))
+    with tempfile.TemporaryDirectory() as tmp:
+        subprocess.run(["dpkg-deb", "-x", str(dist / artefacts(version)["deb"]), tmp], check=True)
+        for name in ("bindcalc", "bindcalc-cli"):
+            programs["linux " + name] = (Path(tmp) / "usr/bin" / name).read_bytes()
+    for name, data in programs.items():
+        for tree in (dist.parent, other.parent):
+            check(str(tree).encode() not in data, f"{name} holds its build path {tree}")
+
+
+def msi_dump(msi, into):
+    subprocess.run(["msidump", "--tables", "--streams", str(msi)], cwd=into, check=True, capture_output=True)
+    return {str(p.relative_to(into)): p.read_bytes() for p in Path(into).rglob("*") if p.is_file()}
+
+
+def sign(version, dist, clone):
+    names = artefacts(version)
+    signed = clone / "dist"
+    with tempfile.TemporaryDirectory() as tmp:
+        tmp = Path(tmp)
+        key, cert = tmp / "key.pem", tmp / "cert.pem"
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", str(key),
+                        "-out", str(cert), "-subj", "/CN=bindcalc test signing", "-days", "2"],
+                       check=True, capture_output=True)
+        r = run(str(clone / "scripts/release.sh"), "--sign", str(key), str(cert))
+        if not check(r.returncode == 0, f"release.sh --sign failed: {r.stdout[-2000:]}{r.stderr[-2000:]}"):
+            return
+        check("unsigned" not in r.stdout, "release.sh --sign says the build is unsigned")
+        unsigned_exes, signed_exes = exes_from_zip(version, dist), exes_from_zip(version, signed)
+        for name in unsigned_exes:
+            (tmp / name).write_bytes(signed_exes[name])
+        (tmp / names["msi"]).write_bytes((signed / names["msi"]).read_bytes())
+        for name in list(unsigned_exes) + [names["msi"]]:
+            r = run("osslsigncode", "verify", "-CAfile", str(cert), "-in", str(tmp / name))
+            check(r.returncode == 0 and "Signature verification: ok" in r.stdout, f"{name}: {r.stdout}{r.stderr}")
+        # With its signature removed, each program is the unsigned one, byte for byte.
+        for name, data in unsigned_exes.items():
+            stripped = tmp / (name + ".stripped")
+            run("osslsigncode", "remove-signature", "-in", str(tmp / name), "-out", str(stripped))
+            check(stripped.exists() and stripped.read_bytes() == data, f"{name}: signing changed more than the signature")
+        # The MSI holds the signed programs, so its cabinet and the tables of
+        # file sizes and hashes differ; every other table and stream is the
+        # same, there is one signature stream more, and the files it installs
+        # are those of the signed ZIP.
+        for d in ("u", "s", "x"):
+            (tmp / d).mkdir()
+        before, after = msi_dump(dist / names["msi"], tmp / "u"), msi_dump(tmp / names["msi"], tmp / "s")
+        added = sorted(set(after) - set(before))
+        check(len(added) == 1 and "DigitalSignature" in added[0], f"signing the MSI added {added}")
+        follows_files = {"File.idt", "MsiFileHash.idt", "_Streams/bindcalc.cab"}
+        changed = [k for k in before if after.get(k) != before[k] and k not in follows_files]
+        check(not changed, f"signing the MSI changed {changed}")
+        subprocess.run(["msiextract", "-C", str(tmp / "x"), str(tmp / names["msi"])], check=True, capture_output=True)
+        installed = {p.name: p.read_bytes() for p in (tmp / "x").rglob("*") if p.is_file()}
+        with zipfile.ZipFile(signed / names["zip"]) as z:
+            packed = {Path(n).name: z.read(n) for n in z.namelist()}
+        check(installed == packed, f"the signed MSI installs {sorted(installed)}, not the signed ZIP's files")
+
+
+def main():
+    version, dist, what = sys.argv[1], Path(sys.argv[2]).resolve(), sys.argv[3]
+    if what == "contents":
+        contents(version, dist)
+    elif what == "versioninfo":
+        versioninfo(version, dist)
+    elif what == "deb":
+        deb(version, dist)
+    elif what == "repro":
+        repro(version, dist, Path(sys.argv[4]).resolve())
+    elif what == "sign":
+        sign(version, dist, Path(sys.argv[4]).resolve())
+    else:
+        sys.exit(__doc__)
+    if failures:
+        sys.exit(f"{len(failures)} check(s) failed")
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()

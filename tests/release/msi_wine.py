@@ -1,0 +1,203 @@
+#!/usr/bin/python3
+"""The Windows installer under Wine, in a prefix of its own (installing
+changes a prefix, so the UI tests' prefixes are not used):
+
+    msi_wine.py VERSION DIST WORKDIR
+
+installs DIST's MSI with msiexec /qn, checks the files, the Apps & features
+entry and the Start-menu shortcut, starts the installed calculator and
+waits for its window, removes it with msiexec /x and checks that nothing it
+installed is left; then installs it again and the next version over it, which
+must replace it in place.
+"""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import time
+import zipfile
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+failures = []
+
+
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+        print("FAIL:", what, flush=True)
+    return ok
+
+
+def next_version(version):
+    major, minor, patch = map(int, version.split("."))
+    return f"{major}.{minor}.{patch + 1}"
+
+
+def shell_link(data):
+    """The target path and the icon location of a .lnk file: its LinkInfo's
+    local base path, and the string data's icon entry."""
+    flags = struct.unpack_from("<I", data, 0x14)[0]
+    pos = 0x4C
+    if flags & 0x1:  # HasLinkTargetIDList
+        pos += 2 + struct.unpack_from("<H", data, pos)[0]
+    target = None
+    if flags & 0x2:  # HasLinkInfo
+        size, _, _, _, base = struct.unpack_from("<IIIII", data, pos)
+        target = data[pos + base:data.index(b"\0", pos + base)].decode("mbcs" if os.name == "nt" else "latin-1")
+        pos += size
+    strings = {}
+    unicode = flags & 0x80
+    for bit, name in ((0x4, "name"), (0x8, "relative"), (0x10, "workdir"), (0x20, "args"), (0x40, "icon")):
+        if flags & bit:
+            count = struct.unpack_from("<H", data, pos)[0]
+            width = 2 if unicode else 1
+            raw = data[pos + 2:pos + 2 + count * width]
+            strings[name] = raw.decode("utf-16-le" if unicode else "latin-1").rstrip("\0")
+            pos += 2 + count * width
+    return target, strings.get("icon")
+
+
+class Wine:
+    def __init__(self, work):
+        self.work = work
+        shutil.rmtree(work, ignore_errors=True)
+        work.mkdir(parents=True)
+        self.prefix = work / "prefix"
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                     pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        display = os.read(read, 16).decode().strip()
+        os.close(read)
+        self.env = dict(os.environ, WINEPREFIX=str(self.prefix), DISPLAY=":" + display, WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=")
+        self.env.pop("WAYLAND_DISPLAY", None)
+        subprocess.run([str(ROOT / "scripts/wine-prefix.sh"), str(self.prefix), "--no-window-manager"],
+                       env=self.env, check=True)
+        self.drive_c = self.prefix / "drive_c"
+
+    def run(self, *command, check_rc=True):
+        r = subprocess.run(["wine", *command], env=self.env, capture_output=True, text=True, errors="replace")
+        if check_rc:
+            check(r.returncode == 0, f"wine {' '.join(command)} exited {r.returncode}: {r.stderr[-500:]}")
+        return r
+
+    def uninstall_entries(self):
+        """DisplayName, DisplayVersion, Publisher of each installed product, by product code."""
+        r = self.run("reg", "query", r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall", "/s", check_rc=False)
+        entries, key = {}, None
+        for line in r.stdout.splitlines():
+            if line.startswith("HKEY_"):
+                key = line.rsplit("\\", 1)[-1]
+                entries[key] = {}
+            elif key and line.strip():
+                parts = line.split(None, 2)
+                if len(parts) == 3:
+                    entries[key][parts[0]] = parts[2]
+        return {k: v for k, v in entries.items() if v.get("DisplayName") == "bindcalc"}
+
+    def shortcuts(self):
+        # Per machine it belongs in ProgramData; Wine 8 puts it in the
+        # installing user's Start menu even for a per-machine install.
+        menus = [self.drive_c / "ProgramData/Microsoft/Windows/Start Menu/Programs"]
+        menus += list((self.drive_c / "users").glob("*/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"))
+        return [p for m in menus for p in m.glob("*.lnk") if "bindcalc" in p.name or "绑定" in p.name]
+
+    def close(self):
+        subprocess.run(["wineserver", "-k"], env=self.env)
+        self.xvfb.terminate()
+        self.xvfb.wait()
+
+
+def unix_path(wine, windows_path):
+    return wine.drive_c / windows_path[3:].replace("\\", "/")
+
+
+def product_code(msi):
+    table = subprocess.run(["msiinfo", "export", str(msi), "Property"], capture_output=True, text=True, check=True).stdout
+    return next(line.split("\t")[1] for line in table.splitlines() if line.startswith("ProductCode\t"))
+
+
+def main():
+    version, dist, work = sys.argv[1], Path(sys.argv[2]).resolve(), Path(sys.argv[3]).resolve()
+    msi = dist / f"bindcalc-{version}-win32.msi"
+    with zipfile.ZipFile(dist / f"bindcalc-{version}-win32.zip") as z:
+        packed = {Path(n).name: z.read(n) for n in z.namelist()}
+    # The next version's MSI, made the same way from the same programs.
+    exes = work.parent / (work.name + "-exes")
+    exes.mkdir(parents=True, exist_ok=True)
+    for name in ("bindcalc.exe", "bindcalc-cli.exe"):
+        (exes / name).write_bytes(packed[name])
+    later = next_version(version)
+    subprocess.run([sys.executable, str(ROOT / "packaging/windows.py"), "--version", later, "--epoch", "0",
+                    "--calculator", str(exes / "bindcalc.exe"), "--cli", str(exes / "bindcalc-cli.exe"),
+                    "--work", str(exes / "work"), "--out", str(exes), "--only", "msi"], check=True)
+    later_msi = exes / f"bindcalc-{later}-win32.msi"
+
+    wine = Wine(work)
+    try:
+        folder = wine.drive_c / "Program Files/bindcalc"
+        wine.run("msiexec", "/i", str(msi), "/qn")
+        installed = {p.name: p.read_bytes() for p in folder.iterdir()} if folder.is_dir() else {}
+        check(installed == packed, f"installed {sorted(installed)}, not the ZIP's files")
+        entries = wine.uninstall_entries()
+        code = product_code(msi)
+        entry = entries.get(code, {})
+        check(list(entries) == [code] and entry.get("DisplayVersion") == version
+              and entry.get("Publisher") == "the bindcalc developers", f"Apps & features entries: {entries}")
+        icon = wine.run("reg", "query", r"HKLM\Software\Classes\Installer\Products", "/s", check_rc=False).stdout
+        check("ProductIcon" in icon and "bindcalc.ico" in icon, "no product icon registered for Apps & features")
+
+        links = wine.shortcuts()
+        if check([p.name for p in links] == ["绑定属性计算.lnk"], f"Start-menu shortcuts: {links}"):
+            target, icon_path = shell_link(links[0].read_bytes())
+            check(target == r"C:\Program Files\bindcalc\bindcalc.exe", f"the shortcut points at {target}")
+            check(icon_path is not None and unix_path(wine, icon_path).is_file(), f"the shortcut's icon {icon_path} is missing")
+
+        # The installed calculator starts and maps its window.
+        started = subprocess.Popen(["wine", r"C:\Program Files\bindcalc\bindcalc.exe"], env=wine.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        window = ""
+        deadline = time.monotonic() + 30
+        while not window and time.monotonic() < deadline and started.poll() is None:
+            time.sleep(0.3)
+            window = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "bindcalc.exe"],
+                                    env=wine.env, capture_output=True, text=True).stdout.strip()
+        if check(window, "the installed bindcalc.exe showed no window within 30 s"):
+            name = subprocess.run(["xdotool", "getwindowname", window.split()[0]], env=wine.env,
+                                  capture_output=True, text=True).stdout.strip()
+            check(name == "绑定属性计算", f"the window is called {name!r}")
+        wine.run("taskkill", "/f", "/im", "bindcalc.exe", check_rc=False)
+        started.wait(timeout=30)
+
+        def check_removed(after):
+            left = list(folder.rglob("*")) if folder.exists() else []
+            check(not folder.exists(), f"after {after}: Program Files\\bindcalc still holds {left}")
+            check(not wine.shortcuts(), f"after {after}: the shortcut is still there")
+            check(not wine.uninstall_entries(), f"after {after}: still listed in Apps & features")
+
+        wine.run("msiexec", "/x", str(msi), "/qn")
+        check_removed("msiexec /x")
+
+        # The next version over this one: one entry, the new version, in place.
+        wine.run("msiexec", "/i", str(msi), "/qn")
+        wine.run("msiexec", "/i", str(later_msi), "/qn")
+        entries = wine.uninstall_entries()
+        check(list(entries) == [product_code(later_msi)] and entries[product_code(later_msi)].get("DisplayVersion") == later,
+              f"after the upgrade, Apps & features lists {entries}")
+        check(folder.is_dir() and sorted(p.name for p in folder.iterdir()) == sorted(packed),
+              "after the upgrade the programs are not in place")
+        check(len(wine.shortcuts()) == 1, f"after the upgrade, shortcuts: {wine.shortcuts()}")
+        wine.run("msiexec", "/x", str(later_msi), "/qn")
+        check_removed("removing the upgrade")
+    finally:
+        wine.close()
+    if failures:
+        sys.exit(f"{len(failures)} check(s) failed")
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
