@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh linux win32
+scripts/deps.sh linux win32 release
 jobs=$(nproc)
 status=0
 for preset in linux win32; do
