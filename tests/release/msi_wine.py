@@ -141,6 +141,8 @@ def main():
         folder = wine.drive_c / "Program Files/bindcalc"
         wine.run("msiexec", "/i", str(msi), "/qn")
         installed = {p.name: p.read_bytes() for p in folder.iterdir()} if folder.is_dir() else {}
+        key = wine.run("reg", "query", r"HKLM\Software\bindcalc", "/reg:32", check_rc=False)
+        check(key.returncode == 0, "no HKLM\\Software\\bindcalc (the shortcut's key path) after installing")
         check(installed == packed, f"installed {sorted(installed)}, not the ZIP's files")
         entries = wine.uninstall_entries()
         code = product_code(msi)
@@ -165,7 +167,8 @@ def main():
             time.sleep(0.3)
             window = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "bindcalc.exe"],
                                     env=wine.env, capture_output=True, text=True).stdout.strip()
-        if check(window, "the installed bindcalc.exe showed no window within 30 s"):
+        if check(window, "the installed bindcalc.exe showed no window within 30 s"
+                 + (f" (it exited with {started.returncode})" if started.poll() is not None else "")):
             name = subprocess.run(["xdotool", "getwindowname", window.split()[0]], env=wine.env,
                                   capture_output=True, text=True).stdout.strip()
             check(name == "绑定属性计算", f"the window is called {name!r}")
@@ -177,6 +180,8 @@ def main():
             check(not folder.exists(), f"after {after}: Program Files\\bindcalc still holds {left}")
             check(not wine.shortcuts(), f"after {after}: the shortcut is still there")
             check(not wine.uninstall_entries(), f"after {after}: still listed in Apps & features")
+            key = wine.run("reg", "query", r"HKLM\Software\bindcalc", "/reg:32", check_rc=False)
+            check(key.returncode != 0, f"after {after}: HKLM\\Software\\bindcalc is still there")
 
         wine.run("msiexec", "/x", str(msi), "/qn")
         check_removed("msiexec /x")
