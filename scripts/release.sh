@@ -15,22 +15,23 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 usage() { echo "usage: scripts/release.sh [--sign KEY CERT [--timestamp URL]]"; }
-sign=()
+sign=() timestamp=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --sign)
       [ $# -ge 3 ] || { usage >&2; exit 2; }
-      sign+=(--sign-key "$(realpath "$2")" --sign-cert "$(realpath "$3")"); shift 3 ;;
+      for f in "$2" "$3"; do [ -r "$f" ] || { echo "release.sh: cannot read $f" >&2; exit 2; }; done
+      sign=(--sign-key "$(realpath "$2")" --sign-cert "$(realpath "$3")"); shift 3 ;;
     --timestamp)
       [ $# -ge 2 ] || { usage >&2; exit 2; }
-      sign+=(--timestamp "$2"); shift 2 ;;
+      timestamp=(--timestamp "$2"); shift 2 ;;
     -h|--help) usage; exit 0 ;;
     *) usage >&2; exit 2 ;;
   esac
 done
-case " ${sign[*]} " in
-  *" --timestamp "*) [[ " ${sign[*]} " == *" --sign-key "* ]] || { echo "release.sh: --timestamp needs --sign" >&2; exit 2; } ;;
-esac
+if [ ${#timestamp[@]} -gt 0 ] && [ ${#sign[@]} -eq 0 ]; then
+  echo "release.sh: --timestamp needs --sign" >&2; exit 2
+fi
 
 scripts/deps.sh linux win32 release
 git rev-parse --verify -q HEAD >/dev/null || { echo "release.sh: $(pwd) is not a git checkout with a commit" >&2; exit 1; }
@@ -76,7 +77,7 @@ if [ ${#sign[@]} -eq 0 ]; then
 fi
 python3 packaging/windows.py --version "$version" --epoch "$SOURCE_DATE_EPOCH" \
   --calculator "$work/win32/ui/bindcalc.exe" --cli "$work/win32/cli/bindcalc-cli.exe" \
-  --work "$work/windows" --out "$dist" "${sign[@]}"
+  --work "$work/windows" --out "$dist" "${sign[@]}" "${timestamp[@]}"
 
 (cd "$work/linux" && cpack -G DEB -B "$PWD/deb" >cpack.log 2>&1) ||
   { cat "$work/linux/cpack.log" >&2; echo "release.sh: cpack failed" >&2; exit 1; }

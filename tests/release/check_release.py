@@ -146,6 +146,10 @@ def versioninfo(version, dist):
               f"{name}: execution level {[e.attrib for e in level]}")
         controls = b"Microsoft.Windows.Common-Controls" in manifest
         check(controls == common_controls, f"{name}: common-controls dependency {controls}")
+        if name == "bindcalc-cli.exe":
+            identity = root.find("{urn:schemas-microsoft-com:asm.v1}assemblyIdentity")
+            check(identity is not None and identity.get("version") == version + ".0",
+                  f"{name}: manifest version {identity is not None and identity.get('version')}")
 
 
 def deb(version, dist):
