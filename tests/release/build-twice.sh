@@ -38,4 +38,8 @@ b=$!
 status=0
 wait $a || { tail -n 40 "$dir/a.log"; echo "build-twice.sh: release.sh failed in $dir/a/bindcalc (log: $dir/a.log)"; status=1; }
 wait $b || { tail -n 40 "$dir/b.log"; echo "build-twice.sh: release.sh failed in $dir/b/other/place/src (log: $dir/b.log)"; status=1; }
+# Built without a key, the release says that it is unsigned.
+if [ $status = 0 ] && ! grep -q "are unsigned" "$dir/a.log"; then
+  echo "build-twice.sh: release.sh built without a key and did not say the downloads are unsigned"; status=1
+fi
 exit $status
