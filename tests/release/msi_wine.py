@@ -179,6 +179,12 @@ def main():
             left = list(folder.rglob("*")) if folder.exists() else []
             check(not folder.exists(), f"after {after}: Program Files\\bindcalc still holds {left}")
             check(not wine.shortcuts(), f"after {after}: the shortcut is still there")
+            # Nor anything else of it: the files Windows Installer keeps (the
+            # icon Apps & features shows) go too.
+            # (os.walk: Wine links some user folders to the home folder's.)
+            leftovers = [os.path.join(d, n) for d, dirs, files in os.walk(wine.drive_c) for n in dirs + files
+                         if "bindcalc" in n.lower() or "绑定" in n]
+            check(not leftovers, f"after {after}: left behind {leftovers}")
             check(not wine.uninstall_entries(), f"after {after}: still listed in Apps & features")
             key = wine.run("reg", "query", r"HKLM\Software\bindcalc", "/reg:32", check_rc=False)
             check(key.returncode != 0, f"after {after}: HKLM\\Software\\bindcalc is still there")
