@@ -1,5 +1,7 @@
 #include "calc/BindFlags.h"
 
+#include <charconv>
+
 namespace calc {
 
 static_assert(BindValueMask == 383, "the weights must add up to 383");
@@ -12,23 +14,18 @@ std::int32_t CalcBindValue(const BindStates& States) {
 }
 
 void AppendDecimal(std::string& Out, std::uint64_t N) {
-    // Written by hand so the window pulls in no locale machinery.
-    char digits[20];
-    std::size_t n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + N % 10);
-        N /= 10;
-    } while (N != 0);
-    while (n != 0) Out.push_back(digits[--n]);
+    // to_chars: no locale, so no grouping and ASCII digits wherever it runs.
+    char digits[20];  // 2^64 - 1 has 20 digits
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, N);
+    Out.append(digits, end.ptr);
 }
 
 std::string BindValueText(std::int32_t Value) {
     // A binding value is never negative; should another int come here it
     // keeps its sign rather than print as a different number.
-    std::string text;
-    if (Value < 0) text.push_back('-');
-    AppendDecimal(text, Value < 0 ? 0u - static_cast<std::uint32_t>(Value) : static_cast<std::uint32_t>(Value));
-    return text;
+    char digits[11];  // "-2147483648"
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, Value);
+    return std::string(digits, end.ptr);
 }
 
 }  // namespace calc

@@ -1,0 +1,66 @@
+#include "calc/Utf8.h"
+
+namespace calc {
+
+std::size_t Utf8CharLength(std::string_view Text) {
+    if (Text.empty()) return 0;
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(Text[i]); };
+    const unsigned char c = b(0);
+    if (c < 0x80) return 1;
+    std::size_t n;
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) lo = 0xA0;       // E0 80..9F would be overlong
+        else if (c == 0xED) hi = 0x9F;  // ED A0..BF are surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) lo = 0x90;       // overlong
+        else if (c == 0xF4) hi = 0x8F;  // above U+10FFFF
+    } else {
+        return 0;  // a continuation byte, C0, C1 or F5..FF
+    }
+    if (Text.size() < n || b(1) < lo || b(1) > hi) return 0;
+    for (std::size_t i = 2; i < n; ++i)
+        if (b(i) < 0x80 || b(i) > 0xBF) return 0;
+    return n;
+}
+
+std::size_t Utf8Cut(std::string_view Text, std::size_t Max) {
+    if (Text.size() <= Max) return Text.size();
+    std::size_t at = 0;
+    while (at < Max) {
+        const std::size_t n = Utf8CharLength(Text.substr(at));
+        const std::size_t step = n == 0 ? 1 : n;
+        if (at + step > Max) break;
+        at += step;
+    }
+    return at;
+}
+
+void AppendUtf8(std::string& Out, std::uint32_t CodePoint) {
+    if (CodePoint > 0x10FFFF || (CodePoint >= 0xD800 && CodePoint <= 0xDFFF)) CodePoint = 0xFFFD;
+    if (CodePoint < 0x80) {
+        Out += static_cast<char>(CodePoint);
+        return;
+    }
+    char bytes[4];
+    std::size_t n;
+    if (CodePoint < 0x800) {
+        n = 2;
+        bytes[0] = static_cast<char>(0xC0 | (CodePoint >> 6));
+    } else if (CodePoint < 0x10000) {
+        n = 3;
+        bytes[0] = static_cast<char>(0xE0 | (CodePoint >> 12));
+    } else {
+        n = 4;
+        bytes[0] = static_cast<char>(0xF0 | (CodePoint >> 18));
+    }
+    for (std::size_t i = 1; i < n; ++i)
+        bytes[i] = static_cast<char>(0x80 | ((CodePoint >> (6 * (n - 1 - i))) & 0x3F));
+    Out.append(bytes, n);
+}
+
+}  // namespace calc
