@@ -21,39 +21,55 @@ constexpr int ExitOk = 0;
 constexpr int ExitBadLines = 1;  // decode - met bad lines, or I/O failed
 constexpr int ExitUsage = 2;     // bad command line or value: nothing was done
 
+// GNU style, which help2man turns into the manual page: a "Usage:" block,
+// then sections, options as "  -h, --help     what it does".
 constexpr std::string_view HelpText =
     "Usage: bindcalc-cli encode ARG...\n"
-    "       bindcalc-cli decode [--json] VALUE\n"
-    "       bindcalc-cli decode [--json] -\n"
-    "       bindcalc-cli list [--json]\n"
-    "       bindcalc-cli --help | --version\n"
+    "  or:  bindcalc-cli decode [--json] VALUE\n"
+    "  or:  bindcalc-cli decode [--json] -\n"
+    "  or:  bindcalc-cli list [--json]\n"
+    "Work out binding values. A binding value is the sum of the weights of the\n"
+    "restrictions an item carries: 0 to 127 or 256 to 383 (bit 7, 128, belongs\n"
+    "to none).\n"
     "\n"
-    "A binding value is the sum of the weights of the restrictions an item\n"
-    "carries: 0 to 127 or 256 to 383 (bit 7, 128, belongs to none).\n"
-    "\n"
-    "  encode ARG...  prints the value of the restrictions named. An ARG is a\n"
+    "Commands:\n"
+    "  encode ARG...  print the value of the restrictions named. An ARG is a\n"
     "                 position 1 to 8 or a caption exactly as `list` shows it.\n"
     "                 One named twice counts once; no ARG gives 0.\n"
     "  decode VALUE   one line for each restriction VALUE carries, in table\n"
     "                 order: POSITION<TAB>CAPTION<TAB>WEIGHT. 0 prints nothing.\n"
-    "  decode -       reads one value a line from standard input and writes\n"
+    "  decode -       read one value a line from standard input and write\n"
     "                 VALUE<TAB>CAPTIONS for each, the captions joined by \",\".\n"
     "                 Blank lines are skipped; CRLF line ends are accepted. A\n"
     "                 bad line is reported on standard error with its number,\n"
-    "                 gets no output line, and the rest goes on.\n"
+    "                 gets no output line, and the rest goes on. On a terminal\n"
+    "                 each answer is written as soon as its line is read.\n"
     "  list           the whole table: POSITION<TAB>CAPTION<TAB>WEIGHT.\n"
     "\n"
-    "  --json         with decode and list: JSON instead, one object a line:\n"
+    "Options:\n"
+    "      --json     with decode and list: JSON instead, one object a line:\n"
     "                 {\"value\":3,\"flags\":[{\"position\":1,\"caption\":...,\"weight\":1},...]}\n"
     "                 (list gives {\"flags\":[...]} for the whole table).\n"
-    "  --help         this text.   --version  the program's version.\n"
+    "  -h, --help     display this help and exit (on Windows, /? too).\n"
+    "  -V, --version  output version information and exit.\n"
+    "      --         end the options: every argument after it is a command or\n"
+    "                 a value, even one that begins with -.\n"
     "\n"
     "Values and positions are plain decimal numbers: the digits 0 to 9 only,\n"
     "no sign, no spaces, no separators. Leading zeros are allowed and still\n"
-    "mean decimal: 0383 is 383. VALUE is printed back without them.\n"
+    "mean decimal: 0383 is 383. VALUE is printed back without them. A message\n"
+    "about a bad value quotes at most its first 64 bytes, and then its length.\n"
     "\n"
-    "Exit status: 0 done; 1 decode - met bad lines (all others were written)\n"
-    "or input or output failed; 2 a bad command line or value (nothing written).\n";
+    "Exit status:\n"
+    "  0  done.\n"
+    "  1  decode - met bad lines (all others were written), or input or output\n"
+    "     failed.\n"
+    "  2  a bad command line or value; nothing was written.\n";
+
+constexpr std::string_view VersionText =
+    "bindcalc-cli " BINDCALC_VERSION "\n"
+    "Copyright (c) 2026 the bindcalc developers\n"
+    "License: MIT\n";
 
 void Complain(std::string_view Where, std::string_view What) {
     std::string message = "bindcalc-cli: ";
@@ -71,7 +87,7 @@ int OutputFailed() {
     return ExitBadLines;
 }
 
-int Emit(const std::string& Out) { return WriteOut(Out) ? ExitOk : OutputFailed(); }
+int Emit(std::string_view Out) { return WriteOut(Out) ? ExitOk : OutputFailed(); }
 
 int Encode(const std::vector<std::string_view>& Args) {
     std::int32_t value = 0;
@@ -104,30 +120,55 @@ int DecodeOne(std::string_view Text, bool Json) {
     return Emit(out);
 }
 
+// Where decode - puts its answers until they are written.
+struct StreamOut {
+    std::string Buffer;
+    bool Terminal = false;  // someone reads each answer as it comes
+    bool Failed = false;
+
+    bool Flush() {
+        if (!Failed && !Buffer.empty()) Failed = !WriteOut(Buffer);
+        Buffer.clear();
+        return !Failed;
+    }
+};
+
+void ReportBadLine(void* Context, std::string_view Message) {
+    // On a terminal the answers for the lines before this one are shown
+    // first, so that what is seen keeps the order of the input.
+    StreamOut& out = *static_cast<StreamOut*>(Context);
+    if (out.Terminal) out.Flush();
+    Complain("decode", Message);
+}
+
 int DecodeStream(bool Json) {
-    BatchDecoder decoder(Json, [](std::string_view message) { Complain("decode", message); });
-    // Input and output in blocks: output is written once it passes 64 KiB,
-    // so neither grows with the input.
-    constexpr std::size_t Block = 64 * 1024;
+    StreamOut out;
+    out.Terminal = OutIsTerminal();
+    BatchDecoder decoder(Json, ReportBadLine, &out);
+    // Input in blocks, handed on in slices; output is written once it passes
+    // Block, or on a terminal after every read. A slice of 16 KiB holds at
+    // most 4096 lines ("383\n"), whose JSON answers make under 2 MiB, so
+    // memory stays the same whatever the input.
+    constexpr std::size_t Block = 64 * 1024, Slice = 16 * 1024;
     std::string in(Block, '\0');
-    std::string out;
-    out.reserve(2 * Block);
+    out.Buffer.reserve(2 * Block);
     for (;;) {
         const std::ptrdiff_t n = ReadIn(in.data(), in.size());
         if (n < 0) {
-            if (!out.empty() && !WriteOut(out)) return OutputFailed();
+            if (!out.Flush()) return OutputFailed();
             Complain("decode", "cannot read standard input");
             return ExitBadLines;
         }
         if (n == 0) break;
-        decoder.Feed(std::string_view(in.data(), static_cast<std::size_t>(n)), out);
-        if (out.size() >= Block) {
-            if (!WriteOut(out)) return OutputFailed();
-            out.clear();
+        for (std::size_t at = 0; at < static_cast<std::size_t>(n); at += Slice) {
+            const std::size_t size = static_cast<std::size_t>(n) - at < Slice ? static_cast<std::size_t>(n) - at : Slice;
+            decoder.Feed(std::string_view(in.data() + at, size), out.Buffer);
+            if ((out.Buffer.size() >= Block || out.Failed) && !out.Flush()) return OutputFailed();
         }
+        if (out.Terminal && !out.Flush()) return OutputFailed();
     }
-    decoder.Finish(out);
-    if (!out.empty() && !WriteOut(out)) return OutputFailed();
+    decoder.Finish(out.Buffer);
+    if (!out.Flush()) return OutputFailed();
     return decoder.HadErrors() ? ExitBadLines : ExitOk;
 }
 
@@ -138,22 +179,32 @@ int List(bool Json) {
     return Emit(out);
 }
 
+// An option is a word of two or more characters that begins with "-" but is
+// not a number: "-" is standard input, and "-3" a value to be refused as
+// negative, so both stay words.
+bool IsOption(std::string_view Arg) {
+#ifdef _WIN32
+    if (Arg == "/?") return true;
+#endif
+    return Arg.size() >= 2 && Arg[0] == '-' && !(Arg[1] >= '0' && Arg[1] <= '9');
+}
+
 }  // namespace
 
 int Run(const std::vector<std::string>& Args) {
     bool json = false;
+    bool optionsEnded = false;
     std::vector<std::string_view> words;
     for (const std::string& arg : Args) {
-        // No value, position or caption starts with "--", so options may
-        // stand anywhere; "-" and "-5" are words (stdin, a negative value).
-        if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+        // Options may stand anywhere before "--".
+        if (optionsEnded || !IsOption(arg)) {
             words.push_back(arg);
-        } else if (arg == "--help") {
-            WriteOut(HelpText);  // asked for: wins over any other argument
-            return ExitOk;
-        } else if (arg == "--version") {
-            WriteOut("bindcalc-cli " BINDCALC_VERSION "\n");
-            return ExitOk;
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h" || arg == "/?") {
+            return Emit(HelpText);  // asked for: wins over any other argument
+        } else if (arg == "--version" || arg == "-V") {
+            return Emit(VersionText);
         } else if (arg == "--json") {
             json = true;
         } else {

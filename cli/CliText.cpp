@@ -1,36 +1,12 @@
 #include "cli/CliText.h"
 
+#include "calc/Utf8.h"
+
 #include <cstring>
 
 namespace cli {
 
 namespace {
-
-// Length of the well-formed UTF-8 sequence at the start of S, or 0 if there
-// is none (a stray continuation byte, an overlong form, a surrogate, a cut-off
-// sequence).
-std::size_t Utf8Sequence(std::string_view S) {
-    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(S[i]); };
-    const unsigned char c = b(0);
-    std::size_t n;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) n = 2;
-    else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        if (c == 0xE0) lo = 0xA0;       // overlong
-        else if (c == 0xED) hi = 0x9F;  // surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        if (c == 0xF0) lo = 0x90;       // overlong
-        else if (c == 0xF4) hi = 0x8F;  // above U+10FFFF
-    } else
-        return 0;
-    if (S.size() < n) return 0;
-    if (b(1) < lo || b(1) > hi) return 0;
-    for (std::size_t i = 2; i < n; ++i)
-        if (b(i) < 0x80 || b(i) > 0xBF) return 0;
-    return n;
-}
 
 void AppendJsonRow(std::string& Out, const calc::BindFlag& Row) {
     Out += "{\"position\":";
@@ -42,28 +18,50 @@ void AppendJsonRow(std::string& Out, const calc::BindFlag& Row) {
     Out += '}';
 }
 
+// One line of `decode -`: VALUE<TAB>CAPTION,CAPTION or its JSON object.
+void AppendBatchLine(std::string& Out, std::int32_t Value, bool Json) {
+    if (Json) return AppendJsonValue(Out, Value);
+    Out += calc::BindValueText(Value);
+    Out += '\t';
+    bool first = true;
+    for (const calc::BindFlag* row : calc::DecodeBindValue(Value)) {
+        if (!first) Out += ',';
+        first = false;
+        Out += row->Caption;
+    }
+    Out += '\n';
+}
+
+const BatchDecoder::ReadyLines& ReadyLinesFor(bool Json) {
+    const auto make = [](bool json) {
+        BatchDecoder::ReadyLines lines;
+        for (std::int32_t v = 0; v <= calc::BindValueMask; ++v) {
+            if ((v & ~calc::BindValueMask) != 0) continue;
+            const std::size_t from = lines.Text.size();
+            AppendBatchLine(lines.Text, v, json);
+            lines.At[static_cast<std::size_t>(v)] = {static_cast<std::uint32_t>(from),
+                                                     static_cast<std::uint32_t>(lines.Text.size() - from)};
+        }
+        return lines;
+    };
+    static const BatchDecoder::ReadyLines text = make(false), json = make(true);
+    return Json ? json : text;
+}
+
 }  // namespace
 
-std::string QuoteInput(std::string_view Shown, std::uint64_t Total) {
+std::string QuoteInput(std::string_view Start, std::uint64_t Total) {
     static const char hex[] = "0123456789abcdef";
+    const bool cut = Total > QuoteMax;
+    const std::string_view shown = cut ? Start.substr(0, calc::Utf8Cut(Start, QuoteMax)) : Start;
     std::string out = "\"";
     std::size_t i = 0;
-    while (i < Shown.size()) {
-        const unsigned char c = static_cast<unsigned char>(Shown[i]);
-        if (c >= 0x80) {
-            if (const std::size_t n = Utf8Sequence(Shown.substr(i)); n != 0) {
-                out.append(Shown.substr(i, n));
-                i += n;
-                continue;
-            }
-            // Shown may end inside a character when only the start of a long
-            // line was kept; that cut is not the user's fault, so drop it.
-            if (Total > Shown.size() && Shown.size() - i < 4) {
-                bool allTail = true;
-                for (std::size_t j = i + 1; j < Shown.size(); ++j)
-                    allTail = allTail && (static_cast<unsigned char>(Shown[j]) & 0xC0) == 0x80;
-                if (allTail && c >= 0xC2 && c <= 0xF4) break;
-            }
+    while (i < shown.size()) {
+        const unsigned char c = static_cast<unsigned char>(shown[i]);
+        if (const std::size_t n = calc::Utf8CharLength(shown.substr(i)); n > 1) {
+            out.append(shown.substr(i, n));
+            i += n;
+            continue;
         }
         switch (c) {
         case '"': out += "\\\""; break;
@@ -82,9 +80,9 @@ std::string QuoteInput(std::string_view Shown, std::uint64_t Total) {
         }
         ++i;
     }
+    if (cut) out += "\xe2\x80\xa6";  // …
     out += '"';
-    if (Total > Shown.size()) {
-        out.insert(out.size() - 1, "\xe2\x80\xa6");  // …
+    if (cut) {
         out += " (";
         calc::AppendDecimal(out, Total);
         out += " bytes)";
@@ -125,34 +123,13 @@ void AppendJsonTable(std::string& Out) {
     Out += "]}\n";
 }
 
-void AppendBatchLine(std::string& Out, std::int32_t Value, bool Json) {
-    if (Json) return AppendJsonValue(Out, Value);
-    Out += calc::BindValueText(Value);
-    Out += '\t';
-    bool first = true;
-    for (const calc::BindFlag* row : calc::DecodeBindValue(Value)) {
-        if (!first) Out += ',';
-        first = false;
-        Out += row->Caption;
-    }
-    Out += '\n';
-}
-
-const BatchDecoder::LineTable& BatchDecoder::LinesFor(bool Json) {
-    const auto make = [](bool json) {
-        LineTable lines;
-        for (std::int32_t v = 0; v <= calc::BindValueMask; ++v)
-            if ((v & ~calc::BindValueMask) == 0) AppendBatchLine(lines[static_cast<std::size_t>(v)], v, json);
-        return lines;
-    };
-    static const LineTable text = make(false), json = make(true);
-    return Json ? json : text;
-}
-
-BatchDecoder::BatchDecoder(bool Json, ErrorSink Error) : Lines_(LinesFor(Json)), Error_(std::move(Error)) {}
+BatchDecoder::BatchDecoder(bool Json, ErrorSink Error, void* Context)
+    : Lines_(ReadyLinesFor(Json)), Error_(Error), Context_(Context) {}
 
 void BatchDecoder::AddToLine(std::string_view Piece) {
-    if (Shown_.size() < MaxShown) Shown_.append(Piece.substr(0, MaxShown - Shown_.size()));
+    const std::size_t keep = Piece.size() < QuoteKeep - ShownSize_ ? Piece.size() : QuoteKeep - ShownSize_;
+    std::memcpy(Shown_.data() + ShownSize_, Piece.data(), keep);
+    ShownSize_ += keep;
     Reader_.Feed(Piece);
 }
 
@@ -161,21 +138,54 @@ void BatchDecoder::EndLine(std::string& Out) {
     if (length != 0) {  // a blank line is no value and no error: skipped
         const calc::BindParse value = Reader_.Finish();
         if (value.Ok()) {
-            Out += Lines_[static_cast<std::size_t>(value.Value)];
+            const ReadyLines::Span line = Lines_.At[static_cast<std::size_t>(value.Value)];
+            Out.append(Lines_.Text, line.Offset, line.Length);
         } else {
             HadErrors_ = true;
             std::string message = "line ";
             calc::AppendDecimal(message, LineNumber_);
             message += ": ";
-            message += QuoteInput(Shown_, length);
+            message += QuoteInput(std::string_view(Shown_.data(), ShownSize_), length);
             message += " is not a binding value: ";
             message += calc::BindParseReason(value.Error);
-            Error_(message);
+            Error_(Context_, message);
         }
     }
     ++LineNumber_;
     Reader_ = {};
-    Shown_.clear();
+    ShownSize_ = 0;
+}
+
+// The line almost every input is made of, a value of one to three digits
+// without leading zeros and then LF or CRLF, read and answered in one step,
+// for as long as lines like that come. Anything else (a blank line, a leading
+// zero, a fourth digit, a value that is no binding value, a line that the
+// chunk's end cuts off) stops it at that line's start, for the general path
+// to take: the answers and messages are the same either way, only slower.
+const char* BatchDecoder::FeedFast(const char* At, const char* End, std::string& Out) {
+    const ReadyLines& lines = Lines_;
+    // "383\r\n" is the longest line read here: with 5 bytes left, no byte
+    // looked at below lies past End.
+    while (End - At >= 5) {
+        unsigned value = 0;
+        std::size_t digits = 0;
+        for (; digits < 3; ++digits) {
+            const unsigned d = static_cast<unsigned char>(At[digits]) - unsigned{'0'};
+            if (d > 9) break;
+            value = value * 10 + d;
+        }
+        if (digits == 0 || (digits > 1 && At[0] == '0')) break;
+        std::size_t eol;
+        if (At[digits] == '\n') eol = 1;
+        else if (At[digits] == '\r' && At[digits + 1] == '\n') eol = 2;
+        else break;
+        const ReadyLines::Span line = lines.At[value];
+        if (line.Length == 0) break;
+        Out.append(lines.Text.data() + line.Offset, line.Length);
+        ++LineNumber_;
+        At += digits + eol;
+    }
+    return At;
 }
 
 void BatchDecoder::Feed(std::string_view Chunk, std::string& Out) {
@@ -184,24 +194,30 @@ void BatchDecoder::Feed(std::string_view Chunk, std::string& Out) {
         PendingCr_ = false;
         if (Chunk.front() != '\n') AddToLine("\r");  // a CR on its own stays in the line
     }
-    while (!Chunk.empty()) {
-        const void* nl = std::memchr(Chunk.data(), '\n', Chunk.size());
+    const char* at = Chunk.data();
+    const char* const end = at + Chunk.size();
+    while (at != end) {
+        if (Reader_.Length() == 0) {  // at the start of a line
+            at = FeedFast(at, end, Out);
+            if (at == end) return;
+        }
+        const void* nl = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
         if (nl == nullptr) {
             // The line goes on in the next chunk. A CR at the very end may be
             // the first half of a CRLF: keep it back until that is known.
-            if (Chunk.back() == '\r') {
+            std::string_view rest(at, static_cast<std::size_t>(end - at));
+            if (rest.back() == '\r') {
                 PendingCr_ = true;
-                Chunk.remove_suffix(1);
+                rest.remove_suffix(1);
             }
-            AddToLine(Chunk);
+            AddToLine(rest);
             return;
         }
-        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(nl) - Chunk.data());
-        std::string_view line = Chunk.substr(0, at);
+        std::string_view line(at, static_cast<std::size_t>(static_cast<const char*>(nl) - at));
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         AddToLine(line);
         EndLine(Out);
-        Chunk.remove_prefix(at + 1);
+        at = static_cast<const char*>(nl) + 1;
     }
 }
 

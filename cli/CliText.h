@@ -5,20 +5,28 @@
 #include "calc/BindParse.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
 namespace cli {
 
+// A message quotes at most this many bytes of what it refuses, so that a
+// 131 KB argument or line costs a line of text, not 131 KB of it.
+inline constexpr std::size_t QuoteMax = 64;
+// The bytes to keep of an input that may have to be quoted: QuoteMax, and up
+// to three more that tell whether the character at the cut is whole.
+inline constexpr std::size_t QuoteKeep = QuoteMax + 3;
+
 // Input quoted for a message: in double quotes, with quotes, backslashes,
 // control bytes and bytes that are not UTF-8 escaped (a tab shows as \t, a
-// stray 0xFF as \xff), so whatever the user typed can be seen. Total is the
-// full length when Shown is only its start; the message then says so:
-// "000000…" (70000 bytes).
-std::string QuoteInput(std::string_view Shown, std::uint64_t Total);
-inline std::string QuoteInput(std::string_view Text) { return QuoteInput(Text, Text.size()); }
+// stray 0xFF as \xff), so whatever the user typed can be seen. Input longer
+// than QuoteMax shows its start, cut at a character boundary, and its length:
+// "000000…" (70000 bytes). Start is the first QuoteKeep bytes of the input,
+// or all of it when shorter; Total is its whole length.
+std::string QuoteInput(std::string_view Start, std::uint64_t Total);
+inline std::string QuoteInput(std::string_view Text) { return QuoteInput(Text.substr(0, QuoteKeep), Text.size()); }
 
 // The rows of a valid value, POSITION<TAB>CAPTION<TAB>WEIGHT, a line each.
 void AppendRows(std::string& Out, std::int32_t Value);
@@ -28,37 +36,44 @@ void AppendRows(std::string& Out, std::int32_t Value);
 void AppendJsonValue(std::string& Out, std::int32_t Value);
 // {"flags":[...every row...]} and a newline.
 void AppendJsonTable(std::string& Out);
-// One line of `decode -`: VALUE<TAB>CAPTION,CAPTION or its JSON object.
-void AppendBatchLine(std::string& Out, std::int32_t Value, bool Json);
 
 // `decode -` over a stream fed in chunks of any size. Holds one line's
-// reader and at most MaxShown bytes of it, never the whole line, so memory
+// reader and at most QuoteKeep bytes of it, never the whole line, so memory
 // stays the same whatever the input. Good lines are appended to the caller's
-// buffer; bad ones go to Error as a whole message without a newline.
+// buffer; each bad one goes to Error as a whole message without a newline.
 class BatchDecoder {
 public:
-    using ErrorSink = std::function<void(std::string_view Message)>;
-    static constexpr std::size_t MaxShown = 64;
+    using ErrorSink = void (*)(void* Context, std::string_view Message);
 
-    BatchDecoder(bool Json, ErrorSink Error);
+    BatchDecoder(bool Json, ErrorSink Error, void* Context);
     void Feed(std::string_view Chunk, std::string& Out);
     // The end of the input: a last line without a newline still counts.
     void Finish(std::string& Out);
     bool HadErrors() const { return HadErrors_; }
 
+    // Every answer line made once, since there are only 256 valid values.
+    struct ReadyLines {
+        struct Span {
+            std::uint32_t Offset = 0, Length = 0;
+        };
+        std::string Text;  // the answers one after another
+        // Where the answer for each number of up to three digits lies in
+        // Text; Length 0 where the number is no binding value (128 to 255,
+        // 384 to 999).
+        std::array<Span, 1000> At{};
+    };
+
 private:
+    const char* FeedFast(const char* At, const char* End, std::string& Out);
     void AddToLine(std::string_view Piece);
     void EndLine(std::string& Out);
 
-    using LineTable = std::array<std::string, calc::BindValueMask + 1>;
-    static const LineTable& LinesFor(bool Json);
-
-    // Every output line made once: 256 valid values, so a line of input
-    // costs one copy. Indexed by value; the gap 128..255 stays empty.
-    const LineTable& Lines_;
+    const ReadyLines& Lines_;
     ErrorSink Error_;
+    void* Context_;
     calc::BindValueReader Reader_;
-    std::string Shown_;
+    std::array<char, QuoteKeep> Shown_{};  // the line's start, for its message
+    std::size_t ShownSize_ = 0;
     std::uint64_t LineNumber_ = 1;
     bool PendingCr_ = false;  // a chunk ended in CR: part of CRLF, or not
     bool HadErrors_ = false;

@@ -17,6 +17,9 @@ bool WriteOut(std::string_view Text);
 // Text to standard error, as far as it goes: there is nowhere to report a
 // failure to report.
 void WriteErr(std::string_view Text);
+// Whether standard output is a terminal (on Windows, a console): someone is
+// reading the answers as they come, so they are not to be held back.
+bool OutIsTerminal();
 // Up to Size bytes of standard input: the count read, 0 at its end, -1 on error.
 std::ptrdiff_t ReadIn(char* Buffer, std::size_t Size);
 

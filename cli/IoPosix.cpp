@@ -21,6 +21,7 @@ bool WriteAll(int Fd, std::string_view Text) {
 
 bool WriteOut(std::string_view Text) { return WriteAll(STDOUT_FILENO, Text); }
 void WriteErr(std::string_view Text) { (void)WriteAll(STDERR_FILENO, Text); }
+bool OutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
 std::ptrdiff_t ReadIn(char* Buffer, std::size_t Size) {
     for (;;) {

@@ -58,6 +58,7 @@ bool WriteTo(DWORD Which, std::string_view Text) {
 
 bool WriteOut(std::string_view Text) { return WriteTo(STD_OUTPUT_HANDLE, Text); }
 void WriteErr(std::string_view Text) { (void)WriteTo(STD_ERROR_HANDLE, Text); }
+bool OutIsTerminal() { return IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)); }
 
 std::ptrdiff_t ReadIn(char* Buffer, std::size_t Size) {
     const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);

@@ -19,7 +19,8 @@ struct Result {
 // Input fed in the pieces that Cuts marks off (offsets, ascending).
 Result Decode(std::string_view Input, const std::vector<std::size_t>& Cuts, bool Json = false) {
     Result r;
-    cli::BatchDecoder decoder(Json, [&](std::string_view m) { r.Errors.emplace_back(m); });
+    cli::BatchDecoder decoder(
+        Json, [](void* r, std::string_view m) { static_cast<Result*>(r)->Errors.emplace_back(m); }, &r);
     std::size_t from = 0;
     for (std::size_t cut : Cuts) {
         decoder.Feed(Input.substr(from, cut - from), r.Out);
@@ -67,7 +68,7 @@ TEST(BatchDecoder, LineLongerThanAnyBlockIsReadNotHeld) {
     const Result r = Decode(input, cuts);
     EXPECT_EQ(r.Out, "290\t禁止交易,禁止爆出,禁止摆摊\n");
     ASSERT_EQ(r.Errors.size(), 1u);
-    EXPECT_EQ(r.Errors[0], "line 2: \"" + std::string(cli::BatchDecoder::MaxShown, '7') +
+    EXPECT_EQ(r.Errors[0], "line 2: \"" + std::string(cli::QuoteMax, '7') +
                                "\xe2\x80\xa6\" (70001 bytes) is not a binding value: not a plain decimal "
                                "number: only the digits 0 to 9 may appear");
 }
@@ -84,8 +85,28 @@ TEST(QuoteInput, ShowsWhatWasTyped) {
         {"\t\r\n\x01\x7f", 5, "\"\\t\\r\\n\\x01\\x7f\""},
         {"\xff\xe7\xa6", 3, "\"\\xff\\xe7\\xa6\""},  // stray byte; a character cut off by the user
         {"\xed\xa0\x80", 3, "\"\\xed\\xa0\\x80\""},  // a UTF-16 surrogate is no UTF-8
-        // Cut off by the shown prefix, not by the user: the broken end goes.
-        {"ab\xe7\xa6", 10, "\"ab\xe2\x80\xa6\" (10 bytes)"},
     };
     for (const Case& c : cases) EXPECT_EQ(cli::QuoteInput(c.Shown, c.Total), c.Quoted);
+}
+
+TEST(QuoteInput, LongInputShowsItsStartCutAtACharacter) {
+    const std::string a61(61, 'a'), a63(63, 'a'), a64(64, 'a');
+    const std::string ellipsis = "\xe2\x80\xa6";
+    struct Case {
+        std::string Input;
+        std::string Quoted;
+    };
+    const Case cases[] = {
+        {a64, "\"" + a64 + "\""},                                   // 64 bytes: whole
+        {a64 + "b", "\"" + a64 + ellipsis + "\" (65 bytes)"},        // 65: cut
+        {a61 + "禁x", "\"" + a61 + "禁" + ellipsis + "\" (65 bytes)"},  // 禁 ends at byte 64: kept
+        {a63 + "禁x", "\"" + a63 + ellipsis + "\" (67 bytes)"},        // 禁 would be cut: left out
+        // The user's own broken character is shown as the bytes it is.
+        {a63 + "\xe7\xa6x", "\"" + a63 + "\\xe7" + ellipsis + "\" (66 bytes)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cli::QuoteInput(c.Input), c.Quoted);
+        // What decode - keeps of a line is enough for the same quote.
+        EXPECT_EQ(cli::QuoteInput(std::string_view(c.Input).substr(0, cli::QuoteKeep), c.Input.size()), c.Quoted);
+    }
 }

@@ -9,6 +9,7 @@
 // - decode - gives the same lines and messages wherever its blocks end;
 // - a quoted input is valid UTF-8 with no control characters.
 #include "calc/BindParse.h"
+#include "calc/Utf8.h"
 #include "cli/CliText.h"
 
 #include <cstdint>
@@ -38,15 +39,8 @@ std::string_view WithoutLeadingZeros(std::string_view S) {
 bool ValidUtf8WithoutControls(std::string_view S) {
     for (std::size_t i = 0; i < S.size();) {
         const auto c = static_cast<unsigned char>(S[i]);
-        if (c < 0x20 || c == 0x7F) return false;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-        if (n == 0 || c > 0xF4 || i + n > S.size()) return false;
-        for (std::size_t j = 1; j < n; ++j)
-            if ((static_cast<unsigned char>(S[i + j]) & 0xC0) != 0x80) return false;
+        const std::size_t n = calc::Utf8CharLength(S.substr(i));
+        if (n == 0 || c < 0x20 || c == 0x7F) return false;
         i += n;
     }
     return true;
@@ -59,7 +53,8 @@ struct Decoded {
 
 Decoded DecodeIn(std::string_view Input, std::size_t Cut) {
     Decoded d;
-    cli::BatchDecoder decoder(false, [&](std::string_view m) { d.Errors.emplace_back(m); });
+    cli::BatchDecoder decoder(
+        false, [](void* d, std::string_view m) { static_cast<Decoded*>(d)->Errors.emplace_back(m); }, &d);
     decoder.Feed(Input.substr(0, Cut), d.Out);
     decoder.Feed(Input.substr(Cut), d.Out);
     decoder.Finish(d.Out);

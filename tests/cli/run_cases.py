@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
 """Runs every case of a bindcalc-cli case table against the real program.
 
-    run_cases.py CASES.toml -- COMMAND...
+    run_cases.py CASES.toml PLATFORM -- COMMAND...
 
-COMMAND is how to start the program: its path, or under Wine the emulator
-followed by the .exe. Each case gives args, stdin, the exact standard output
-(or stdout_match, a regular expression), a regular expression that standard
-error must match (no stderr key: standard error must be empty) and the exit
-code. Failures are listed with what came out instead; the exit code is 1 if
-any case failed.
+PLATFORM is windows or posix, COMMAND how to start the program: its path, or
+under Wine the emulator followed by the .exe. Each case gives args, stdin,
+the exact standard output (or stdout_match, a regular expression), a regular
+expression that standard error must match (no stderr key: standard error
+must be empty) and the exit code; optionally stdout_to, "full" (a disk with
+no room: /dev/full) or "closed" (no standard output at all), and platform,
+when the case holds for one of them only. Failures are listed with what came
+out instead; the exit code is 1 if any case failed.
 """
 import concurrent.futures
+import contextlib
 import os
 import re
 import subprocess
@@ -22,18 +25,23 @@ def run_case(command, case):
     env = dict(os.environ)
     # Wine turns the arguments into UTF-16 from the locale's charset.
     env["LC_ALL"] = "C.UTF-8"
+    stdout_to = case.get("stdout_to")
+    if stdout_to == "closed":
+        command = ["sh", "-c", 'exec "$@" >&-', "sh"] + command
     try:
-        done = subprocess.run(
-            command + case.get("args", []),
-            input=case.get("stdin", "").encode("utf-8"),
-            capture_output=True,
-            env=env,
-            timeout=120,
-        )
+        with open("/dev/full", "wb") if stdout_to == "full" else contextlib.nullcontext() as full:
+            done = subprocess.run(
+                command + case.get("args", []),
+                input=case.get("stdin", "").encode("utf-8"),
+                stdout=full if full else subprocess.PIPE,
+                stderr=subprocess.PIPE,
+                env=env,
+                timeout=120,
+            )
     except subprocess.TimeoutExpired:
         return ["timed out"]
     problems = []
-    out = done.stdout.decode("utf-8", errors="backslashreplace")
+    out = (done.stdout or b"").decode("utf-8", errors="backslashreplace")
     err = done.stderr.decode("utf-8", errors="backslashreplace")
     if "stdout" in case and out != case["stdout"]:
         problems.append(f"stdout {out!r}\n      expected {case['stdout']!r}")
@@ -50,11 +58,11 @@ def run_case(command, case):
 
 
 def main():
-    if len(sys.argv) < 4 or sys.argv[2] != "--":
+    if len(sys.argv) < 5 or sys.argv[2] not in ("windows", "posix") or sys.argv[3] != "--":
         sys.exit(__doc__)
     with open(sys.argv[1], "rb") as f:
-        cases = tomllib.load(f)["case"]
-    command = sys.argv[3:]
+        cases = [c for c in tomllib.load(f)["case"] if c.get("platform", sys.argv[2]) == sys.argv[2]]
+    command = sys.argv[4:]
     names = [c["name"] for c in cases]
     duplicates = {n for n in names if names.count(n) > 1}
     if duplicates:
