@@ -1,21 +1,39 @@
 #!/usr/bin/env python3
-"""bindcalc-cli.exe writing to a real console under Wine, whatever its code
-page: the captions must arrive intact. Run as
+"""bindcalc-cli on a terminal, as someone typing at it sees it. Run as
 
-    console_test.py EXE -- RUNNER...
+    console_test.py EXE [-- RUNNER...]
 
-where RUNNER runs a Windows program (wine, or the tests' wine-run.sh). The
-console is Wine's, on a pseudo-terminal; `chcp` sets its code page first. A
-program that wrote UTF-8 bytes to a console set to 936 (GBK) or 437 would
-show them as other characters, so only wide console output passes.
+With RUNNER (wine, or the tests' wine-run.sh) EXE is the Windows program,
+run in Wine's real console on a pseudo-terminal; without, EXE runs natively
+on a pseudo-terminal.
+
+- Typing: `decode -` is sent one line at a time, and each answer must show
+  before the next line is typed; an error for a line comes between the
+  answers for the lines around it, also when several lines are pasted at once.
+- Windows only, whatever the console's code page: the captions must arrive
+  intact. `chcp` sets the code page first; a program that wrote UTF-8 bytes
+  to a console set to 936 (GBK) or 437 would show them as other characters,
+  so only wide console output passes.
 """
 import os
 import pty
 import re
+import select
+import signal
 import sys
+import termios
+import time
 
 CAPTIONS = ["禁止丢", "禁止交易", "禁止存", "禁止修", "禁止出售", "禁止爆出", "丢弃消失", "禁止摆摊"]
 WEIGHTS = [1, 2, 4, 8, 16, 32, 64, 256]
+WAIT = 20  # seconds an answer may take to show, Wine's start-up included
+
+
+def shown(raw):
+    """What the terminal shows: without control sequences, CRs, and with the
+    spaces the console lays tabs out with made one space."""
+    text = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", raw.decode("utf-8", "replace")).replace("\r", "")
+    return re.sub(r"[ \t]+", " ", text)
 
 
 def run_in_pty(argv):
@@ -35,23 +53,122 @@ def run_in_pty(argv):
     return os.waitstatus_to_exitcode(status), out
 
 
-def main():
-    split = sys.argv.index("--")
-    exe, runner = sys.argv[1], sys.argv[split + 1:]
+class Typist:
+    """A program on a pseudo-terminal, and what it has shown so far."""
+
+    def __init__(self, argv):
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.execvp(argv[0], argv)
+        self.raw = b""
+        self.closed = False
+
+    def wait_for_console(self):
+        """Wine's console reads the terminal raw once it is set up; what is
+        typed before then the terminal itself would take as a line."""
+        deadline = time.monotonic() + WAIT
+        while termios.tcgetattr(self.fd)[3] & termios.ECHO and time.monotonic() < deadline:
+            time.sleep(0.05)
+
+    def type(self, text):
+        os.write(self.fd, text.encode("utf-8"))
+
+    def wait_for(self, wanted, start):
+        """Waits until `wanted` shows after offset `start` of the shown text;
+        its offset, or None once WAIT seconds have gone by."""
+        deadline = time.monotonic() + WAIT
+        while True:
+            at = shown(self.raw).find(wanted, start)
+            if at >= 0:
+                return at
+            left = deadline - time.monotonic()
+            if left <= 0 or self.closed:
+                return None
+            ready, _, _ = select.select([self.fd], [], [], left)
+            if ready:
+                try:
+                    chunk = os.read(self.fd, 4096)
+                except OSError:
+                    chunk = b""
+                self.closed = not chunk
+                self.raw += chunk
+
+    def end(self, eof):
+        """Ends the input with `eof` typed, or ends the program if None; the
+        exit code, or None if it had to be ended."""
+        if eof is not None:
+            self.type(eof)
+            deadline = time.monotonic() + WAIT
+            while time.monotonic() < deadline:
+                pid, status = os.waitpid(self.pid, os.WNOHANG)
+                if pid:
+                    os.close(self.fd)
+                    return os.waitstatus_to_exitcode(status)
+                time.sleep(0.05)
+        os.kill(self.pid, signal.SIGKILL)
+        os.waitpid(self.pid, 0)
+        os.close(self.fd)
+        return None
+
+
+def typing(argv, eof, console):
+    """decode - answering each line as it is typed. Returns the failures."""
+    t = Typist(argv + ["decode", "-"])
+    if console:
+        t.wait_for_console()
+    failures = []
+    at = 0
+    steps = [
+        ("3\r", ["3 禁止丢,禁止交易\n"]),
+        ("x\r", ['line 2: "x" is not a binding value']),
+        ("290\r", ["290 禁止交易,禁止爆出,禁止摆摊\n"]),
+        # Pasted: one read brings all three lines.
+        ("256\rabc\r3\r", ["256 禁止摆摊\n", 'line 5: "abc" is not a binding value', "3 禁止丢,禁止交易\n"]),
+    ]
+    for typed, answers in steps:
+        t.type(typed)
+        for answer in answers:
+            found = t.wait_for(answer, at)
+            if found is None:
+                failures.append(f"after typing {typed!r}, {answer!r} did not show (shown: {shown(t.raw)[at:]!r})")
+                t.end(None)
+                return failures
+            at = found + len(answer)
+    code = t.end(eof)
+    if eof is not None and code != 1:  # bad lines were met
+        failures.append(f"exit code {code} after the end of input, want 1")
+    return failures
+
+
+def code_pages(runner, exe):
+    failures = []
     windows_exe = "Z:" + os.path.abspath(exe).replace("/", "\\")
-    failures = 0
     for codepage in (936, 437, 65001):
         code, out = run_in_pty(runner + ["cmd", "/c", f"chcp {codepage} >nul & {windows_exe} list"])
-        # The terminal shows what the console drew: drop its control sequences
-        # and the spaces it lays tabs out with.
-        text = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", out.decode("utf-8", "replace")).replace("\r", "")
-        rows = [re.split(r"\s+", line.strip()) for line in text.splitlines() if line.strip()]
+        rows = [line.strip().split(" ") for line in shown(out).splitlines() if line.strip()]
         want = [[str(i + 1), c, str(w)] for i, (c, w) in enumerate(zip(CAPTIONS, WEIGHTS))]
         if code != 0 or rows != want:
-            failures += 1
-            print(f"code page {codepage}: exit {code}, console showed {rows!r}, want {want!r}")
+            failures.append(f"code page {codepage}: exit {code}, console showed {rows!r}, want {want!r}")
         else:
             print(f"code page {codepage}: the eight captions arrive intact")
+    return failures
+
+
+def main():
+    exe = sys.argv[1]
+    runner = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
+    failures = []
+    if runner:
+        failures += code_pages(runner, exe)
+        # Wine's console on a terminal does not pass Ctrl+Z on as a character,
+        # so the program is ended once it has answered.
+        failures += typing(runner + [exe], None, console=True)
+    else:
+        failures += typing([exe], "\x04", console=False)  # Ctrl+D: the end of input
+    if not failures:
+        print("decode -: each answer showed before the next line was typed, errors in their place")
+    for f in failures:
+        print(f)
     return 1 if failures else 0
 
 
