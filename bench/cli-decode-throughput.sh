@@ -1,16 +1,20 @@
 #!/bin/sh
-# Throughput and peak memory of `bindcalc-cli decode -` on an optimised build.
+# Throughput and peak memory of `bindcalc-cli decode -` on an optimised build,
+# side by side with `tr 0 0` (a program that reads the same input and writes
+# it out once, changed nowhere) and `wc -l` (one that only finds the lines).
 #
-#   bench/cli-decode-throughput.sh [LINES]     (default 1000000)
+#   bench/cli-decode-throughput.sh [LINES [ROUNDS]]   (default 10000000 and 11)
 #
 # Input: LINES values, one a line, cycling through all 256 valid values
-# (0..127, 256..383). Each run is timed on its own; the best of five is
-# reported, with the peak RSS of that run from /usr/bin/time (package time).
-# A second input ten times as long shows whether memory grows with input.
+# (0..127, 256..383). Each round runs the three programs in turn on the same
+# file, standard output to /dev/null; the medians of the rounds and their
+# ratios are printed. Peak RSS (from /usr/bin/time, package time) is taken on
+# that input and on one ten times as long, to show whether memory grows.
 # A benchmark, not a test: it prints figures and judges nothing.
 set -eu
 
-lines=${1:-1000000}
+lines=${1:-10000000}
+rounds=${2:-11}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BINDCALC_BENCH_BUILD:-$root/build/h-cli-rel}
 
@@ -20,33 +24,45 @@ exe=$build/cli/bindcalc-cli
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT INT TERM
+in=$tmp/in
+awk -v n="$lines" 'BEGIN { for (i = 0; i < n; i++) { v = i % 256; if (v >= 128) v += 128; print v } }' >"$in"
 
-make_input() {  # COUNT FILE
-    awk -v n="$1" 'BEGIN { for (i = 0; i < n; i++) { v = i % 256; if (v >= 128) v += 128; print v } }' >"$2"
-}
+got=$("$exe" decode - <"$in" | wc -l)
+[ "$got" -eq "$lines" ] || { echo "expected $lines output lines, got $got" >&2; exit 1; }
 
-run() {  # COUNT FILE: one timed run; prints "SECONDS PEAK_KB"
+ns() {  # COMMAND...: nanoseconds one run of it takes on the input
     start=$(date +%s%N)
-    /usr/bin/time -f '%M' -o "$tmp/rss" "$exe" decode - <"$2" >"$tmp/out"
+    "$@" <"$in" >/dev/null
     end=$(date +%s%N)
-    got=$(wc -l <"$tmp/out")
-    [ "$got" -eq "$1" ] || { echo "expected $1 output lines, got $got" >&2; exit 1; }
-    echo "$(( end - start )) $(cat "$tmp/rss")"
+    echo $(( end - start ))
 }
 
-report() {  # COUNT
-    make_input "$1" "$tmp/in"
-    best=
-    for _ in 1 2 3 4 5; do
-        set -- "$1" $(run "$1" "$tmp/in")
-        if [ -z "$best" ] || [ "$2" -lt "$best" ]; then best=$2; best_rss=$3; fi
-    done
-    awk -v n="$1" -v ns="$best" -v kb="$best_rss" -v bytes="$(wc -c <"$tmp/in")" 'BEGIN {
-        s = ns / 1e9
-        printf "%9d lines (%d bytes): %.3f s, %.2f million lines/s, %.0f MB/s in, peak RSS %d KiB\n",
-               n, bytes, s, n / s / 1e6, bytes / s / 1e6, kb }'
+: >"$tmp/cli"; : >"$tmp/tr"; : >"$tmp/wc"
+ns "$exe" decode - >/dev/null  # warm the page cache
+i=0
+while [ $i -lt "$rounds" ]; do
+    ns "$exe" decode - >>"$tmp/cli"
+    ns tr 0 0 >>"$tmp/tr"
+    ns wc -l >>"$tmp/wc"
+    i=$(( i + 1 ))
+done
+
+median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+peak() {  # COPIES: peak RSS in KiB of decode - on the input repeated COPIES times
+    i=0
+    while [ $i -lt "$1" ]; do cat "$in"; i=$(( i + 1 )); done |
+        /usr/bin/time -f '%M' -o "$tmp/rss" "$exe" decode - >/dev/null
+    cat "$tmp/rss"
 }
 
-echo "bindcalc-cli decode -, $(nproc) cores, $(uname -m), best of 5:"
-report "$lines"
-report "$(( lines * 10 ))"
+awk -v n="$lines" -v r="$rounds" -v bytes="$(wc -c <"$in")" -v out="$("$exe" decode - <"$in" | wc -c)" \
+    -v cli="$(median "$tmp/cli")" -v tr="$(median "$tmp/tr")" -v wc="$(median "$tmp/wc")" \
+    -v rss1="$(peak 1)" -v rss10="$(peak 10)" -v cores="$(nproc)" -v arch="$(uname -m)" 'BEGIN {
+    printf "bindcalc-cli decode -, %d lines (%d bytes in, %d out), %d cores, %s, median of %d alternated rounds:\n",
+           n, bytes, out, cores, arch, r
+    printf "  decode -  %.3f s  %.1f million lines/s  %.0f MB/s in\n", cli / 1e9, n / (cli / 1e9) / 1e6, bytes / (cli / 1e9) / 1e6
+    printf "  tr 0 0    %.3f s    ratio decode/tr  %.2f\n", tr / 1e9, cli / tr
+    printf "  wc -l     %.3f s    ratio decode/wc  %.2f\n", wc / 1e9, cli / wc
+    printf "  peak RSS  %d KiB for %d lines, %d KiB for %d lines\n", rss1, n, rss10, 10 * n
+}'

@@ -5,6 +5,7 @@
 #include "cli/CliText.h"
 #include "cli/Io.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,9 @@ namespace {
 constexpr int ExitOk = 0;
 constexpr int ExitBadLines = 1;  // decode - met bad lines, or I/O failed
 constexpr int ExitUsage = 2;     // bad command line or value: nothing was done
+
+// decode - reads this much at a time: a pipe's whole buffer on Linux.
+constexpr std::size_t InBlock = 64 * 1024;
 
 // GNU style, which help2man turns into the manual page: a "Usage:" block,
 // then sections, options as "  -h, --help     what it does".
@@ -120,55 +124,39 @@ int DecodeOne(std::string_view Text, bool Json) {
     return Emit(out);
 }
 
-// Where decode - puts its answers until they are written.
-struct StreamOut {
-    std::string Buffer;
-    bool Terminal = false;  // someone reads each answer as it comes
+// decode -'s answers to standard output, its messages to standard error.
+class StreamOut final : public BatchSink {
+public:
     bool Failed = false;
 
-    bool Flush() {
-        if (!Failed && !Buffer.empty()) Failed = !WriteOut(Buffer);
-        Buffer.clear();
-        return !Failed;
+    void Answers(std::string_view Lines) override {
+        if (!Failed) Failed = !WriteOut(Lines);
     }
+    void BadLine(std::string_view Message) override { Complain("decode", Message); }
 };
-
-void ReportBadLine(void* Context, std::string_view Message) {
-    // On a terminal the answers for the lines before this one are shown
-    // first, so that what is seen keeps the order of the input.
-    StreamOut& out = *static_cast<StreamOut*>(Context);
-    if (out.Terminal) out.Flush();
-    Complain("decode", Message);
-}
 
 int DecodeStream(bool Json) {
     StreamOut out;
-    out.Terminal = OutIsTerminal();
-    BatchDecoder decoder(Json, ReportBadLine, &out);
-    // Input in blocks, handed on in slices; output is written once it passes
-    // Block, or on a terminal after every read. A slice of 16 KiB holds at
-    // most 4096 lines ("383\n"), whose JSON answers make under 2 MiB, so
-    // memory stays the same whatever the input.
-    constexpr std::size_t Block = 64 * 1024, Slice = 16 * 1024;
-    std::string in(Block, '\0');
-    out.Buffer.reserve(2 * Block);
+    BatchDecoder decoder(Json, out);
+    // On a terminal someone reads each answer as the line is typed, so the
+    // answers go out after every read; elsewhere in blocks, fewer and larger.
+    const bool terminal = OutIsTerminal();
+    std::unique_ptr<char[]> in(new char[InBlock]);
     for (;;) {
-        const std::ptrdiff_t n = ReadIn(in.data(), in.size());
+        const std::ptrdiff_t n = ReadIn(in.get(), InBlock);
         if (n < 0) {
-            if (!out.Flush()) return OutputFailed();
+            decoder.Flush();
+            if (out.Failed) return OutputFailed();
             Complain("decode", "cannot read standard input");
             return ExitBadLines;
         }
         if (n == 0) break;
-        for (std::size_t at = 0; at < static_cast<std::size_t>(n); at += Slice) {
-            const std::size_t size = static_cast<std::size_t>(n) - at < Slice ? static_cast<std::size_t>(n) - at : Slice;
-            decoder.Feed(std::string_view(in.data() + at, size), out.Buffer);
-            if ((out.Buffer.size() >= Block || out.Failed) && !out.Flush()) return OutputFailed();
-        }
-        if (out.Terminal && !out.Flush()) return OutputFailed();
+        decoder.Feed(std::string_view(in.get(), static_cast<std::size_t>(n)));
+        if (terminal) decoder.Flush();
+        if (out.Failed) return OutputFailed();
     }
-    decoder.Finish(out.Buffer);
-    if (!out.Flush()) return OutputFailed();
+    decoder.Finish();
+    if (out.Failed) return OutputFailed();
     return decoder.HadErrors() ? ExitBadLines : ExitOk;
 }
 

@@ -32,6 +32,16 @@ void AppendBatchLine(std::string& Out, std::int32_t Value, bool Json) {
     Out += '\n';
 }
 
+// Ready-made answers are copied in whole pieces of this many bytes: a few
+// fixed-size moves instead of a call that works out a length each time. The
+// last piece may read past the answer's end and write past where the next
+// answer will start; the table and the buffer have the room for that.
+constexpr std::size_t CopyPiece = 16;
+
+void CopyAnswer(char* To, const char* From, std::size_t Length) {
+    for (std::size_t at = 0; at < Length; at += CopyPiece) std::memcpy(To + at, From + at, CopyPiece);
+}
+
 const BatchDecoder::ReadyLines& ReadyLinesFor(bool Json) {
     const auto make = [](bool json) {
         BatchDecoder::ReadyLines lines;
@@ -39,9 +49,11 @@ const BatchDecoder::ReadyLines& ReadyLinesFor(bool Json) {
             if ((v & ~calc::BindValueMask) != 0) continue;
             const std::size_t from = lines.Text.size();
             AppendBatchLine(lines.Text, v, json);
-            lines.At[static_cast<std::size_t>(v)] = {static_cast<std::uint32_t>(from),
-                                                     static_cast<std::uint32_t>(lines.Text.size() - from)};
+            const std::size_t length = lines.Text.size() - from;
+            lines.At[static_cast<std::size_t>(v)] = {static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(length)};
+            if (length > lines.Longest) lines.Longest = length;
         }
+        lines.Text.append(CopyPiece, '\0');  // what the last answer's copy may read past its end
         return lines;
     };
     static const BatchDecoder::ReadyLines text = make(false), json = make(true);
@@ -123,8 +135,15 @@ void AppendJsonTable(std::string& Out) {
     Out += "]}\n";
 }
 
-BatchDecoder::BatchDecoder(bool Json, ErrorSink Error, void* Context)
-    : Lines_(ReadyLinesFor(Json)), Error_(Error), Context_(Context) {}
+BatchDecoder::BatchDecoder(bool Json, BatchSink& Sink)
+    : Lines_(ReadyLinesFor(Json)),
+      Sink_(Sink),
+      Answers_(new char[AnswerBlock + Lines_.Longest + CopyPiece]) {}
+
+void BatchDecoder::Flush() {
+    if (AnswersSize_ != 0) Sink_.Answers(std::string_view(Answers_.get(), AnswersSize_));
+    AnswersSize_ = 0;
+}
 
 void BatchDecoder::AddToLine(std::string_view Piece) {
     const std::size_t keep = Piece.size() < QuoteKeep - ShownSize_ ? Piece.size() : QuoteKeep - ShownSize_;
@@ -133,13 +152,15 @@ void BatchDecoder::AddToLine(std::string_view Piece) {
     Reader_.Feed(Piece);
 }
 
-void BatchDecoder::EndLine(std::string& Out) {
+void BatchDecoder::EndLine() {
     const std::uint64_t length = Reader_.Length();
     if (length != 0) {  // a blank line is no value and no error: skipped
         const calc::BindParse value = Reader_.Finish();
         if (value.Ok()) {
             const ReadyLines::Span line = Lines_.At[static_cast<std::size_t>(value.Value)];
-            Out.append(Lines_.Text, line.Offset, line.Length);
+            std::memcpy(Answers_.get() + AnswersSize_, Lines_.Text.data() + line.Offset, line.Length);
+            AnswersSize_ += line.Length;
+            if (AnswersSize_ >= AnswerBlock) Flush();
         } else {
             HadErrors_ = true;
             std::string message = "line ";
@@ -148,7 +169,8 @@ void BatchDecoder::EndLine(std::string& Out) {
             message += QuoteInput(std::string_view(Shown_.data(), ShownSize_), length);
             message += " is not a binding value: ";
             message += calc::BindParseReason(value.Error);
-            Error_(Context_, message);
+            Flush();
+            Sink_.BadLine(message);
         }
     }
     ++LineNumber_;
@@ -162,8 +184,10 @@ void BatchDecoder::EndLine(std::string& Out) {
 // zero, a fourth digit, a value that is no binding value, a line that the
 // chunk's end cuts off) stops it at that line's start, for the general path
 // to take: the answers and messages are the same either way, only slower.
-const char* BatchDecoder::FeedFast(const char* At, const char* End, std::string& Out) {
+const char* BatchDecoder::FeedFast(const char* At, const char* End) {
     const ReadyLines& lines = Lines_;
+    char* const answers = Answers_.get();
+    char* to = answers + AnswersSize_;
     // "383\r\n" is the longest line read here: with 5 bytes left, no byte
     // looked at below lies past End.
     while (End - At >= 5) {
@@ -181,14 +205,21 @@ const char* BatchDecoder::FeedFast(const char* At, const char* End, std::string&
         else break;
         const ReadyLines::Span line = lines.At[value];
         if (line.Length == 0) break;
-        Out.append(lines.Text.data() + line.Offset, line.Length);
+        CopyAnswer(to, lines.Text.data() + line.Offset, line.Length);
+        to += line.Length;
         ++LineNumber_;
         At += digits + eol;
+        if (static_cast<std::size_t>(to - answers) >= AnswerBlock) {
+            AnswersSize_ = static_cast<std::size_t>(to - answers);
+            Flush();
+            to = answers;
+        }
     }
+    AnswersSize_ = static_cast<std::size_t>(to - answers);
     return At;
 }
 
-void BatchDecoder::Feed(std::string_view Chunk, std::string& Out) {
+void BatchDecoder::Feed(std::string_view Chunk) {
     if (Chunk.empty()) return;
     if (PendingCr_) {
         PendingCr_ = false;
@@ -198,7 +229,7 @@ void BatchDecoder::Feed(std::string_view Chunk, std::string& Out) {
     const char* const end = at + Chunk.size();
     while (at != end) {
         if (Reader_.Length() == 0) {  // at the start of a line
-            at = FeedFast(at, end, Out);
+            at = FeedFast(at, end);
             if (at == end) return;
         }
         const void* nl = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
@@ -216,15 +247,16 @@ void BatchDecoder::Feed(std::string_view Chunk, std::string& Out) {
         std::string_view line(at, static_cast<std::size_t>(static_cast<const char*>(nl) - at));
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         AddToLine(line);
-        EndLine(Out);
+        EndLine();
         at = static_cast<const char*>(nl) + 1;
     }
 }
 
-void BatchDecoder::Finish(std::string& Out) {
+void BatchDecoder::Finish() {
     // A CR held back at the very end ends the last line like a CRLF would.
     PendingCr_ = false;
-    if (Reader_.Length() != 0) EndLine(Out);
+    if (Reader_.Length() != 0) EndLine();
+    Flush();
 }
 
 }  // namespace cli

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -37,18 +38,34 @@ void AppendJsonValue(std::string& Out, std::int32_t Value);
 // {"flags":[...every row...]} and a newline.
 void AppendJsonTable(std::string& Out);
 
+// Where `decode -` sends what it makes: the answers, in blocks of whole
+// lines, and a message for each bad line, as a whole message without a
+// newline. The answers before a bad line are always handed on before its
+// message, so the two keep the input's order wherever they go.
+class BatchSink {
+public:
+    virtual void Answers(std::string_view Lines) = 0;
+    virtual void BadLine(std::string_view Message) = 0;
+
+protected:
+    ~BatchSink() = default;
+};
+
 // `decode -` over a stream fed in chunks of any size. Holds one line's
-// reader and at most QuoteKeep bytes of it, never the whole line, so memory
-// stays the same whatever the input. Good lines are appended to the caller's
-// buffer; each bad one goes to Error as a whole message without a newline.
+// reader, at most QuoteKeep bytes of the line and at most AnswerBlock bytes
+// of answers (and one line more), never the whole input or a whole line, so
+// memory stays the same whatever the input.
 class BatchDecoder {
 public:
-    using ErrorSink = void (*)(void* Context, std::string_view Message);
+    static constexpr std::size_t AnswerBlock = 256 * 1024;
 
-    BatchDecoder(bool Json, ErrorSink Error, void* Context);
-    void Feed(std::string_view Chunk, std::string& Out);
-    // The end of the input: a last line without a newline still counts.
-    void Finish(std::string& Out);
+    BatchDecoder(bool Json, BatchSink& Sink);
+    void Feed(std::string_view Chunk);
+    // Hands on the answers held so far.
+    void Flush();
+    // The end of the input: a last line without a newline still counts, and
+    // every answer is handed on.
+    void Finish();
     bool HadErrors() const { return HadErrors_; }
 
     // Every answer line made once, since there are only 256 valid values.
@@ -61,16 +78,18 @@ public:
         // Text; Length 0 where the number is no binding value (128 to 255,
         // 384 to 999).
         std::array<Span, 1000> At{};
+        std::size_t Longest = 0;
     };
 
 private:
-    const char* FeedFast(const char* At, const char* End, std::string& Out);
+    const char* FeedFast(const char* At, const char* End);
     void AddToLine(std::string_view Piece);
-    void EndLine(std::string& Out);
+    void EndLine();
 
     const ReadyLines& Lines_;
-    ErrorSink Error_;
-    void* Context_;
+    BatchSink& Sink_;
+    std::unique_ptr<char[]> Answers_;  // AnswerBlock, and room for one line more
+    std::size_t AnswersSize_ = 0;
     calc::BindValueReader Reader_;
     std::array<char, QuoteKeep> Shown_{};  // the line's start, for its message
     std::size_t ShownSize_ = 0;

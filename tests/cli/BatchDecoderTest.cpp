@@ -5,29 +5,40 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Result {
+struct Result final : cli::BatchSink {
     std::string Out;
     std::vector<std::string> Errors;
+    std::vector<std::string> Events;  // "answers" and "message", in the order they came
+    std::size_t LargestBlock = 0;
     bool HadErrors = false;
+    void Answers(std::string_view Lines) override {
+        Out += Lines;
+        Events.push_back("answers");
+        LargestBlock = std::max(LargestBlock, Lines.size());
+    }
+    void BadLine(std::string_view Message) override {
+        Errors.emplace_back(Message);
+        Events.push_back("message");
+    }
 };
 
 // Input fed in the pieces that Cuts marks off (offsets, ascending).
 Result Decode(std::string_view Input, const std::vector<std::size_t>& Cuts, bool Json = false) {
     Result r;
-    cli::BatchDecoder decoder(
-        Json, [](void* r, std::string_view m) { static_cast<Result*>(r)->Errors.emplace_back(m); }, &r);
+    cli::BatchDecoder decoder(Json, r);
     std::size_t from = 0;
     for (std::size_t cut : Cuts) {
-        decoder.Feed(Input.substr(from, cut - from), r.Out);
+        decoder.Feed(Input.substr(from, cut - from));
         from = cut;
     }
-    decoder.Feed(Input.substr(from), r.Out);
-    decoder.Finish(r.Out);
+    decoder.Feed(Input.substr(from));
+    decoder.Finish();
     r.HadErrors = decoder.HadErrors();
     return r;
 }
@@ -55,6 +66,39 @@ TEST(BatchDecoder, SameAnswerWhereverTheBlocksEnd) {
     std::vector<std::size_t> everyByte;
     for (std::size_t i = 1; i < input.size(); ++i) everyByte.push_back(i);
     EXPECT_EQ(Decode(input, everyByte).Out, whole.Out);
+}
+
+TEST(BatchDecoder, TheUsualLinesAnswerAsEveryOtherLine) {
+    // Every valid value, with LF and with CRLF, with and without a leading
+    // zero, between bad lines that look almost like them; far more than one
+    // block of answers. Fed a byte at a time, no line is ever whole in one
+    // chunk, so each goes the general way: what whole chunks give must match.
+    std::string input;
+    for (int round = 0; round < 40; ++round)
+        for (int v = 0; v <= 999; ++v) {
+            input += std::to_string(v);
+            input += round % 2 ? "\r\n" : "\n";
+            if (v % 97 == 0) input += "0" + std::to_string(v) + "\n";
+            if (v % 89 == 0) input += std::to_string(v) + "x\n\n-" + std::to_string(v) + "\n";
+        }
+    for (const bool json : {false, true}) {
+        std::vector<std::size_t> everyByte;
+        for (std::size_t i = 1; i < input.size(); ++i) everyByte.push_back(i);
+        const Result slow = Decode(input, everyByte, json);
+        const Result fast = Decode(input, {}, json);
+        ASSERT_GT(fast.Out.size(), 2 * cli::BatchDecoder::AnswerBlock);
+        EXPECT_TRUE(fast.Out == slow.Out) << "json " << json;
+        EXPECT_EQ(fast.Errors, slow.Errors);
+        // A round refuses 744 values (128..255, 384..999), 8 of the values
+        // with a leading zero (0194, 0388 to 0970) and 24 bad lines.
+        EXPECT_EQ(fast.Errors.size(), 40u * (744 + 8 + 24));
+        EXPECT_LE(fast.LargestBlock, cli::BatchDecoder::AnswerBlock + 512);  // memory stays bounded
+    }
+}
+
+TEST(BatchDecoder, AnswersBeforeABadLineGoOutBeforeItsMessage) {
+    const Result r = Decode("3\n290\nx\n0\n", {});
+    EXPECT_EQ(r.Events, (std::vector<std::string>{"answers", "message", "answers"}));
 }
 
 TEST(BatchDecoder, LineLongerThanAnyBlockIsReadNotHeld) {

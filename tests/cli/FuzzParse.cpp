@@ -46,18 +46,19 @@ bool ValidUtf8WithoutControls(std::string_view S) {
     return true;
 }
 
-struct Decoded {
+struct Decoded final : cli::BatchSink {
     std::string Out;
     std::vector<std::string> Errors;
+    void Answers(std::string_view Lines) override { Out += Lines; }
+    void BadLine(std::string_view Message) override { Errors.emplace_back(Message); }
 };
 
 Decoded DecodeIn(std::string_view Input, std::size_t Cut) {
     Decoded d;
-    cli::BatchDecoder decoder(
-        false, [](void* d, std::string_view m) { static_cast<Decoded*>(d)->Errors.emplace_back(m); }, &d);
-    decoder.Feed(Input.substr(0, Cut), d.Out);
-    decoder.Feed(Input.substr(Cut), d.Out);
-    decoder.Finish(d.Out);
+    cli::BatchDecoder decoder(false, d);
+    decoder.Feed(Input.substr(0, Cut));
+    decoder.Feed(Input.substr(Cut));
+    decoder.Finish();
     return d;
 }
 
