@@ -42,22 +42,18 @@ void CopyAnswer(char* To, const char* From, std::size_t Length) {
     for (std::size_t at = 0; at < Length; at += CopyPiece) std::memcpy(To + at, From + at, CopyPiece);
 }
 
-const BatchDecoder::ReadyLines& ReadyLinesFor(bool Json) {
-    const auto make = [](bool json) {
-        BatchDecoder::ReadyLines lines;
-        for (std::int32_t v = 0; v <= calc::BindValueMask; ++v) {
-            if ((v & ~calc::BindValueMask) != 0) continue;
-            const std::size_t from = lines.Text.size();
-            AppendBatchLine(lines.Text, v, json);
-            const std::size_t length = lines.Text.size() - from;
-            lines.At[static_cast<std::size_t>(v)] = {static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(length)};
-            if (length > lines.Longest) lines.Longest = length;
-        }
-        lines.Text.append(CopyPiece, '\0');  // what the last answer's copy may read past its end
-        return lines;
-    };
-    static const BatchDecoder::ReadyLines text = make(false), json = make(true);
-    return Json ? json : text;
+BatchDecoder::ReadyLines MakeReadyLines(bool Json) {
+    BatchDecoder::ReadyLines lines;
+    for (std::int32_t v = 0; v <= calc::BindValueMask; ++v) {
+        if ((v & ~calc::BindValueMask) != 0) continue;
+        const std::size_t from = lines.Text.size();
+        AppendBatchLine(lines.Text, v, Json);
+        const std::size_t length = lines.Text.size() - from;
+        lines.At[static_cast<std::size_t>(v)] = {static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(length)};
+        if (length > lines.Longest) lines.Longest = length;
+    }
+    lines.Text.append(CopyPiece, '\0');  // what the last answer's copy may read past its end
+    return lines;
 }
 
 }  // namespace
@@ -136,7 +132,7 @@ void AppendJsonTable(std::string& Out) {
 }
 
 BatchDecoder::BatchDecoder(bool Json, BatchSink& Sink)
-    : Lines_(ReadyLinesFor(Json)),
+    : Lines_(MakeReadyLines(Json)),
       Sink_(Sink),
       Answers_(new char[AnswerBlock + Lines_.Longest + CopyPiece]) {}
 

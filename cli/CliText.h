@@ -68,7 +68,8 @@ public:
     void Finish();
     bool HadErrors() const { return HadErrors_; }
 
-    // Every answer line made once, since there are only 256 valid values.
+    // Every answer line made once, since there are only 256 valid values:
+    // 14 KB of text, or 64 KB of JSON.
     struct ReadyLines {
         struct Span {
             std::uint32_t Offset = 0, Length = 0;
@@ -86,7 +87,7 @@ private:
     void AddToLine(std::string_view Piece);
     void EndLine();
 
-    const ReadyLines& Lines_;
+    const ReadyLines Lines_;  // made for each decoder: no static, no guard
     BatchSink& Sink_;
     std::unique_ptr<char[]> Answers_;  // AnswerBlock, and room for one line more
     std::size_t AnswersSize_ = 0;

@@ -24,6 +24,12 @@ bool IsConsole(HANDLE Handle) {
     return Handle != nullptr && Handle != INVALID_HANDLE_VALUE && GetConsoleMode(Handle, &mode) != 0;
 }
 
+// Text read from the console and not yet handed on, and whether Ctrl+Z
+// ended the input. At namespace scope rather than static in ReadIn, so that
+// no guard for their first use is needed.
+std::string ConsolePending;
+bool ConsoleEnded = false;
+
 bool WriteTo(DWORD Which, std::string_view Text) {
     const HANDLE handle = GetStdHandle(Which);
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
@@ -67,21 +73,19 @@ std::ptrdiff_t ReadIn(char* Buffer, std::size_t Size) {
         // Typed text as UTF-16, so that a caption typed by mistake is quoted
         // right in the message. Ctrl+Z at the start of a line ends the input.
         // Each UTF-16 unit becomes at most 3 UTF-8 bytes.
-        static std::string pending;
-        static bool ended = false;
-        while (pending.empty() && !ended) {
+        while (ConsolePending.empty() && !ConsoleEnded) {
             wchar_t wide[1024];
             DWORD read = 0;
             if (!ReadConsoleW(handle, wide, 1024, &read, nullptr)) return -1;
-            if (read == 0) { ended = true; break; }
+            if (read == 0) { ConsoleEnded = true; break; }
             DWORD keep = read;
             for (DWORD i = 0; i < read; ++i)
-                if (wide[i] == 0x1A && (i == 0 || wide[i - 1] == L'\n')) { keep = i; ended = true; break; }
-            pending = ToUtf8(wide, static_cast<int>(keep));
+                if (wide[i] == 0x1A && (i == 0 || wide[i - 1] == L'\n')) { keep = i; ConsoleEnded = true; break; }
+            ConsolePending = ToUtf8(wide, static_cast<int>(keep));
         }
-        const std::size_t n = pending.size() < Size ? pending.size() : Size;
-        pending.copy(Buffer, n);
-        pending.erase(0, n);
+        const std::size_t n = ConsolePending.size() < Size ? ConsolePending.size() : Size;
+        ConsolePending.copy(Buffer, n);
+        ConsolePending.erase(0, n);
         return static_cast<std::ptrdiff_t>(n);
     }
     DWORD read = 0;
