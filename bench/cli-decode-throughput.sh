@@ -6,9 +6,10 @@
 #   bench/cli-decode-throughput.sh [LINES [ROUNDS]]   (default 10000000 and 11)
 #
 # Input: LINES values, one a line, cycling through all 256 valid values
-# (0..127, 256..383). Each round runs the three programs in turn on the same
-# file, standard output to /dev/null; the medians of the rounds and their
-# ratios are printed. Peak RSS (from /usr/bin/time, package time) is taken on
+# (0..127, 256..383); and the same count of valid values in random order,
+# which no branch predictor can learn. Each round runs the programs in turn
+# on the same files, standard output to /dev/null; the medians of the rounds
+# and their ratios are printed. Peak RSS (from /usr/bin/time, package time) is taken on
 # that input and on one ten times as long, to show whether memory grows.
 # A benchmark, not a test: it prints figures and judges nothing.
 set -eu
@@ -26,24 +27,31 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT INT TERM
 in=$tmp/in
 awk -v n="$lines" 'BEGIN { for (i = 0; i < n; i++) { v = i % 256; if (v >= 128) v += 128; print v } }' >"$in"
+awk -v n="$lines" 'BEGIN { srand(1); for (i = 0; i < n; i++) { v = int(rand() * 256); if (v >= 128) v += 128; print v } }' \
+    >"$tmp/random"
 
 got=$("$exe" decode - <"$in" | wc -l)
 [ "$got" -eq "$lines" ] || { echo "expected $lines output lines, got $got" >&2; exit 1; }
 
-ns() {  # COMMAND...: nanoseconds one run of it takes on the input
+ns() {  # INPUT COMMAND...: nanoseconds one run of COMMAND takes on INPUT
+    input=$1
+    shift
     start=$(date +%s%N)
-    "$@" <"$in" >/dev/null
+    "$@" <"$input" >/dev/null
     end=$(date +%s%N)
     echo $(( end - start ))
 }
 
-: >"$tmp/cli"; : >"$tmp/tr"; : >"$tmp/wc"
-ns "$exe" decode - >/dev/null  # warm the page cache
+: >"$tmp/cli"; : >"$tmp/tr"; : >"$tmp/wc"; : >"$tmp/cli-random"; : >"$tmp/tr-random"
+ns "$in" "$exe" decode - >/dev/null  # warm the page cache
+ns "$tmp/random" "$exe" decode - >/dev/null
 i=0
 while [ $i -lt "$rounds" ]; do
-    ns "$exe" decode - >>"$tmp/cli"
-    ns tr 0 0 >>"$tmp/tr"
-    ns wc -l >>"$tmp/wc"
+    ns "$in" "$exe" decode - >>"$tmp/cli"
+    ns "$in" tr 0 0 >>"$tmp/tr"
+    ns "$in" wc -l >>"$tmp/wc"
+    ns "$tmp/random" "$exe" decode - >>"$tmp/cli-random"
+    ns "$tmp/random" tr 0 0 >>"$tmp/tr-random"
     i=$(( i + 1 ))
 done
 
@@ -58,11 +66,15 @@ peak() {  # COPIES: peak RSS in KiB of decode - on the input repeated COPIES tim
 
 awk -v n="$lines" -v r="$rounds" -v bytes="$(wc -c <"$in")" -v out="$("$exe" decode - <"$in" | wc -c)" \
     -v cli="$(median "$tmp/cli")" -v tr="$(median "$tmp/tr")" -v wc="$(median "$tmp/wc")" \
+    -v clir="$(median "$tmp/cli-random")" -v trr="$(median "$tmp/tr-random")" \
     -v rss1="$(peak 1)" -v rss10="$(peak 10)" -v cores="$(nproc)" -v arch="$(uname -m)" 'BEGIN {
     printf "bindcalc-cli decode -, %d lines (%d bytes in, %d out), %d cores, %s, median of %d alternated rounds:\n",
            n, bytes, out, cores, arch, r
     printf "  decode -  %.3f s  %.1f million lines/s  %.0f MB/s in\n", cli / 1e9, n / (cli / 1e9) / 1e6, bytes / (cli / 1e9) / 1e6
     printf "  tr 0 0    %.3f s    ratio decode/tr  %.2f\n", tr / 1e9, cli / tr
     printf "  wc -l     %.3f s    ratio decode/wc  %.2f\n", wc / 1e9, cli / wc
+    printf "the same values in random order:\n"
+    printf "  decode -  %.3f s  %.1f million lines/s\n", clir / 1e9, n / (clir / 1e9) / 1e6
+    printf "  tr 0 0    %.3f s    ratio decode/tr  %.2f\n", trr / 1e9, clir / trr
     printf "  peak RSS  %d KiB for %d lines, %d KiB for %d lines\n", rss1, n, rss10, 10 * n
 }'

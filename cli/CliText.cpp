@@ -2,6 +2,7 @@
 
 #include "calc/Utf8.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace cli {
@@ -32,14 +33,20 @@ void AppendBatchLine(std::string& Out, std::int32_t Value, bool Json) {
     Out += '\n';
 }
 
-// Ready-made answers are copied in whole pieces of this many bytes: a few
-// fixed-size moves instead of a call that works out a length each time. The
-// last piece may read past the answer's end and write past where the next
-// answer will start; the table and the buffer have the room for that.
-constexpr std::size_t CopyPiece = 16;
+// Ready-made answers are copied in whole pieces of 16 bytes: a few
+// fixed-size moves instead of a call that works out a length each time. A
+// text answer is at most 99 bytes ("383<TAB>" and all eight captions), so
+// it is copied as 112 bytes whatever its length, with no branch on the
+// length for values in random order to mispredict; JSON ones (22 to 460
+// bytes) are copied up to their length. A copy may read past its answer's
+// end and write past where the next answer will start; the table and the
+// buffer have the room for that.
+constexpr std::size_t CopyPiece = 16, FixedCopy = 112;
 
+template <bool Fixed>
 void CopyAnswer(char* To, const char* From, std::size_t Length) {
-    for (std::size_t at = 0; at < Length; at += CopyPiece) std::memcpy(To + at, From + at, CopyPiece);
+    const std::size_t size = Fixed ? FixedCopy : Length;
+    for (std::size_t at = 0; at < size; at += CopyPiece) std::memcpy(To + at, From + at, CopyPiece);
 }
 
 BatchDecoder::ReadyLines MakeReadyLines(bool Json) {
@@ -52,7 +59,7 @@ BatchDecoder::ReadyLines MakeReadyLines(bool Json) {
         lines.At[static_cast<std::size_t>(v)] = {static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(length)};
         if (length > lines.Longest) lines.Longest = length;
     }
-    lines.Text.append(CopyPiece, '\0');  // what the last answer's copy may read past its end
+    lines.Text.append(FixedCopy, '\0');  // what the last answer's copy may read past its end
     return lines;
 }
 
@@ -134,7 +141,7 @@ void AppendJsonTable(std::string& Out) {
 BatchDecoder::BatchDecoder(bool Json, BatchSink& Sink)
     : Lines_(MakeReadyLines(Json)),
       Sink_(Sink),
-      Answers_(new char[AnswerBlock + Lines_.Longest + CopyPiece]) {}
+      Answers_(new char[AnswerBlock + std::max(Lines_.Longest, FixedCopy) + CopyPiece]) {}
 
 void BatchDecoder::Flush() {
     if (AnswersSize_ != 0) Sink_.Answers(std::string_view(Answers_.get(), AnswersSize_));
@@ -180,10 +187,16 @@ void BatchDecoder::EndLine() {
 // zero, a fourth digit, a value that is no binding value, a line that the
 // chunk's end cuts off) stops it at that line's start, for the general path
 // to take: the answers and messages are the same either way, only slower.
+template <bool Fixed>
 const char* BatchDecoder::FeedFast(const char* At, const char* End) {
-    const ReadyLines& lines = Lines_;
+    // Everything the loop needs in locals: the answers are written through a
+    // char pointer, which may alias any member, so members would be read
+    // again after every answer.
+    const char* const text = Lines_.Text.data();
+    const ReadyLines::Span* const spans = Lines_.At.data();
     char* const answers = Answers_.get();
     char* to = answers + AnswersSize_;
+    std::uint64_t lineNumber = LineNumber_;
     // "383\r\n" is the longest line read here: with 5 bytes left, no byte
     // looked at below lies past End.
     while (End - At >= 5) {
@@ -199,11 +212,11 @@ const char* BatchDecoder::FeedFast(const char* At, const char* End) {
         if (At[digits] == '\n') eol = 1;
         else if (At[digits] == '\r' && At[digits + 1] == '\n') eol = 2;
         else break;
-        const ReadyLines::Span line = lines.At[value];
+        const ReadyLines::Span line = spans[value];
         if (line.Length == 0) break;
-        CopyAnswer(to, lines.Text.data() + line.Offset, line.Length);
+        CopyAnswer<Fixed>(to, text + line.Offset, line.Length);
         to += line.Length;
-        ++LineNumber_;
+        ++lineNumber;
         At += digits + eol;
         if (static_cast<std::size_t>(to - answers) >= AnswerBlock) {
             AnswersSize_ = static_cast<std::size_t>(to - answers);
@@ -212,6 +225,7 @@ const char* BatchDecoder::FeedFast(const char* At, const char* End) {
         }
     }
     AnswersSize_ = static_cast<std::size_t>(to - answers);
+    LineNumber_ = lineNumber;
     return At;
 }
 
@@ -225,7 +239,7 @@ void BatchDecoder::Feed(std::string_view Chunk) {
     const char* const end = at + Chunk.size();
     while (at != end) {
         if (Reader_.Length() == 0) {  // at the start of a line
-            at = FeedFast(at, end);
+            at = Lines_.Longest <= FixedCopy ? FeedFast<true>(at, end) : FeedFast<false>(at, end);
             if (at == end) return;
         }
         const void* nl = std::memchr(at, '\n', static_cast<std::size_t>(end - at));

@@ -83,6 +83,7 @@ public:
     };
 
 private:
+    template <bool Fixed>
     const char* FeedFast(const char* At, const char* End);
     void AddToLine(std::string_view Piece);
     void EndLine();
