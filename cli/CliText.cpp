@@ -63,6 +63,11 @@ BatchDecoder::ReadyLines MakeReadyLines(bool Json) {
     return lines;
 }
 
+// Made once, as the program starts, for every decoder to share: at namespace
+// scope rather than static in a function, so that no guard for their first
+// use is needed.
+const BatchDecoder::ReadyLines TextLines = MakeReadyLines(false), JsonLines = MakeReadyLines(true);
+
 }  // namespace
 
 std::string QuoteInput(std::string_view Start, std::uint64_t Total) {
@@ -139,7 +144,7 @@ void AppendJsonTable(std::string& Out) {
 }
 
 BatchDecoder::BatchDecoder(bool Json, BatchSink& Sink)
-    : Lines_(MakeReadyLines(Json)),
+    : Lines_(Json ? JsonLines : TextLines),
       Sink_(Sink),
       Answers_(new char[AnswerBlock + std::max(Lines_.Longest, FixedCopy) + CopyPiece]) {}
 

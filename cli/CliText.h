@@ -57,7 +57,7 @@ protected:
 // memory stays the same whatever the input.
 class BatchDecoder {
 public:
-    static constexpr std::size_t AnswerBlock = 256 * 1024;
+    static constexpr std::size_t AnswerBlock = 64 * 1024;
 
     BatchDecoder(bool Json, BatchSink& Sink);
     void Feed(std::string_view Chunk);
@@ -88,7 +88,7 @@ private:
     void AddToLine(std::string_view Piece);
     void EndLine();
 
-    const ReadyLines Lines_;  // made for each decoder: no static, no guard
+    const ReadyLines& Lines_;
     BatchSink& Sink_;
     std::unique_ptr<char[]> Answers_;  // AnswerBlock, and room for one line more
     std::size_t AnswersSize_ = 0;

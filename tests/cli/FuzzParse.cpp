@@ -6,7 +6,8 @@
 // - all digits yet refused means too large, above 383 or bit 7, nothing else;
 // - a row matched is the caption byte for byte, or its position in digits;
 // - a value read in two pieces reads as the whole;
-// - decode - gives the same lines and messages wherever its blocks end;
+// - decode - gives the same lines and messages wherever its blocks end, and
+//   the same as when every line goes the general way;
 // - a quoted input is valid UTF-8 with no control characters.
 #include "calc/BindParse.h"
 #include "calc/Utf8.h"
@@ -62,6 +63,16 @@ Decoded DecodeIn(std::string_view Input, std::size_t Cut) {
     return d;
 }
 
+// A byte at a time no line is ever whole in one chunk, so every line takes
+// the general way: the oracle for the quick one.
+Decoded DecodeBytewise(std::string_view Input) {
+    Decoded d;
+    cli::BatchDecoder decoder(false, d);
+    for (std::size_t i = 0; i < Input.size(); ++i) decoder.Feed(Input.substr(i, 1));
+    decoder.Finish();
+    return d;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
@@ -98,6 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const Decoded whole = DecodeIn(text, 0);
     const Decoded parts = DecodeIn(text, cut);
     Check(whole.Out == parts.Out && whole.Errors == parts.Errors);
+    const Decoded bytewise = DecodeBytewise(text);
+    Check(whole.Out == bytewise.Out && whole.Errors == bytewise.Errors);
     for (const std::string& message : whole.Errors) Check(ValidUtf8WithoutControls(message));
     return 0;
 }
