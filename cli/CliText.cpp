@@ -37,7 +37,7 @@ void AppendBatchLine(std::string& Out, std::int32_t Value, bool Json) {
 // fixed-size moves instead of a call that works out a length each time. A
 // text answer is at most 99 bytes ("383<TAB>" and all eight captions), so
 // it is copied as 112 bytes whatever its length, with no branch on the
-// length for values in random order to mispredict; JSON ones (22 to 460
+// length for values in random order to mispredict; JSON ones (23 to 428
 // bytes) are copied up to their length. A copy may read past its answer's
 // end and write past where the next answer will start; the table and the
 // buffer have the room for that.

@@ -69,7 +69,7 @@ public:
     bool HadErrors() const { return HadErrors_; }
 
     // Every answer line made once, since there are only 256 valid values:
-    // 14 KB of text, or 64 KB of JSON.
+    // 13 KB of text, or 58 KB of JSON.
     struct ReadyLines {
         struct Span {
             std::uint32_t Offset = 0, Length = 0;
