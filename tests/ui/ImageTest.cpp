@@ -9,11 +9,14 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <ostream>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "tests/ui/Program.h"
+#include "tests/ui/WindowsXpFunctions.h"
 
 using namespace uitest;
 
@@ -226,11 +229,61 @@ TEST(Image, StrippedHardenedGuiPe32ImportingOnlyWindowsDlls) {
                                            "MSVCRT.DLL",   "ADVAPI32.DLL", "SHELL32.DLL", "UXTHEME.DLL",
                                            "OLE32.DLL",    "COMDLG32.DLL"};
     for (const auto& [dll, names] : img.Imports) EXPECT_TRUE(windows.count(dll)) << dll << " is not a Windows DLL";
-    EXPECT_EQ(img.Optional.DataDirectory[IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT].Size, 0u) << "delay-loaded imports";
-    const auto kernel = img.Imports.find("KERNEL32.DLL");
-    ASSERT_NE(kernel, img.Imports.end());
-    EXPECT_NE(std::find(kernel->second.begin(), kernel->second.end(), "SetDefaultDllDirectories"), kernel->second.end())
-        << "the DLL search path is not narrowed at start";
+    // The DLL search is narrowed at start through functions looked up by
+    // name (they are newer than XP): the names are in the image, the imports
+    // are not (the import test below checks every import).
+    const std::string bytes(img.Bytes.begin(), img.Bytes.end());
+    for (const char* name : {"SetDefaultDllDirectories", "SetDllDirectoryW"})
+        EXPECT_NE(bytes.find(std::string(name) + '\0'), std::string::npos) << name << " is never looked up";
 }
+
+// --- Windows XP SP3 and up ------------------------------------------------
+
+struct ExeCase {
+    const char* Name;
+    std::wstring Options::*Path;
+};
+void PrintTo(const ExeCase& c, std::ostream* os) { *os << c.Name; }
+
+class OldestWindows : public ::testing::TestWithParam<ExeCase> {};
+
+// Every function the program imports must exist on XP SP3, or the program
+// does not start there at all; and the PE header must admit XP (5.1), since
+// the loader refuses an image whose subsystem version is above its own.
+TEST_P(OldestWindows, ImportsOnlyWhatXpHasAndSaysSoInItsHeader) {
+    const ExeCase& c = GetParam();
+    const std::wstring path = Opts().*c.Path;
+    if (path.empty()) GTEST_SKIP() << "no path given for " << c.Name;
+    const Image img = Read(WindowsPath(path));
+    ASSERT_FALSE(img.Sections.empty()) << "not a PE image: " << Utf8(path);
+
+    std::printf("%s: OS version %u.%u, subsystem version %u.%u\n", c.Name, img.Optional.MajorOperatingSystemVersion,
+                img.Optional.MinorOperatingSystemVersion, img.Optional.MajorSubsystemVersion,
+                img.Optional.MinorSubsystemVersion);
+    EXPECT_EQ(img.Optional.MajorOperatingSystemVersion, 5);
+    EXPECT_EQ(img.Optional.MinorOperatingSystemVersion, 1);
+    EXPECT_EQ(img.Optional.MajorSubsystemVersion, 5);
+    EXPECT_EQ(img.Optional.MinorSubsystemVersion, 1);
+    EXPECT_EQ(img.Optional.DataDirectory[IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT].Size, 0u) << "delay-loaded imports";
+
+    std::map<std::pair<std::string, std::string>, const char*> known;
+    for (const auto& f : kWindowsXpFunctions) known[{f.Dll, f.Name}] = f.Since;
+    for (const auto& [dll, names] : img.Imports) {
+        std::printf("  %s:", dll.c_str());
+        for (const auto& n : names) {
+            auto it = known.find({dll, n});
+            std::printf(" %s (%s)", n.c_str(), it == known.end() ? "NOT ON XP" : it->second);
+            EXPECT_NE(it, known.end()) << c.Name << " imports " << dll << "!" << n
+                                       << ", which is not known to exist on Windows XP SP3: look it up with "
+                                          "GetProcAddress, or, where XP has it, add it to tests/ui/WindowsXpFunctions.h";
+        }
+        std::printf("\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, OldestWindows,
+                         ::testing::Values(ExeCase{"bindcalc.exe", &Options::Exe},
+                                           ExeCase{"bindcalc-cli.exe", &Options::Cli}),
+                         [](const auto& Info) { return Info.index == 0 ? std::string("Window") : std::string("Cli"); });
 
 }  // namespace
