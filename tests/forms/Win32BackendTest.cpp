@@ -87,4 +87,72 @@ TEST_F(Win32Form, ACheckedChangeByCodeRaisesOnClickOnce) {
     EXPECT_EQ(static_cast<std::string>(form->Edit1->Text), "0");
 }
 
+// Points this program's import of DLL!Name at Replacement and returns what
+// it held, or nullptr where the program does not import it. The test sees
+// the application's real message loop talk to a system that fails.
+void* PatchImport(const char* Dll, const char* Name, void* Replacement) {
+    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const auto& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); d->Name; ++d) {
+        if (lstrcmpiA(reinterpret_cast<const char*>(base + d->Name), Dll) != 0) continue;
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+        for (; names->u1.AddressOfData; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+            auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (lstrcmpA(reinterpret_cast<const char*>(byName->Name), Name) != 0) continue;
+            DWORD old = 0;
+            VirtualProtect(&slots->u1.Function, sizeof(void*), PAGE_READWRITE, &old);
+            void* was = reinterpret_cast<void*>(slots->u1.Function);
+            slots->u1.Function = reinterpret_cast<ULONG_PTR>(Replacement);
+            VirtualProtect(&slots->u1.Function, sizeof(void*), old, &old);
+            return was;
+        }
+    }
+    return nullptr;
+}
+
+// The failing system: GetMessageW fails at once, as the documentation says
+// it may (-1, with the reason in GetLastError), and the message box only
+// records what it was asked to show.
+std::wstring shownText;
+int failedCalls = 0;
+BOOL WINAPI FailingGetMessage(LPMSG, HWND, UINT, UINT) {
+    ++failedCalls;
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return -1;
+}
+int WINAPI RecordingMessageBox(HWND, LPCWSTR Text, LPCWSTR, UINT) {
+    shownText = Text;
+    return IDOK;
+}
+
+// A failing message loop is shown to the user with the system's reason and
+// ends with a non-zero exit code: never taken for the user closing the window.
+TEST_F(Win32Form, AFailingMessageLoopIsShownAndSetsExitCodeOne) {
+    void* getMessage = PatchImport("user32.dll", "GetMessageW", reinterpret_cast<void*>(&FailingGetMessage));
+    void* messageBox = PatchImport("user32.dll", "MessageBoxW", reinterpret_cast<void*>(&RecordingMessageBox));
+    ASSERT_TRUE(getMessage && messageBox) << "this program does not import GetMessageW and MessageBoxW";
+    Application->MainForm = form;
+    Application->ExitCode = 0;
+    Application->Run();
+    Application->MainForm = nullptr;
+    PatchImport("user32.dll", "GetMessageW", getMessage);
+    PatchImport("user32.dll", "MessageBoxW", messageBox);
+
+    EXPECT_EQ(failedCalls, 1) << "the loop must stop at the first failure, not spin on it";
+    EXPECT_EQ(Application->ExitCode, 1);
+    wchar_t reason[256] = {};
+    FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_INVALID_WINDOW_HANDLE, 0,
+                   reason, 256, nullptr);
+    std::wstring firstLine(reason);
+    firstLine = firstLine.substr(0, firstLine.find_first_of(L"\r\n"));
+    ASSERT_FALSE(firstLine.empty());
+    EXPECT_NE(shownText.find(firstLine), std::wstring::npos) << "the system's reason is not shown";
+    EXPECT_NE(shownText.find(L"GetMessageW, error 1400"), std::wstring::npos);
+    Application->ExitCode = 0;
+}
+
 }  // namespace

@@ -72,7 +72,7 @@ std::map<std::string, std::string> Attributes(const std::string& Xml, const std:
     return {};
 }
 
-TEST(Resources, ManifestAsksForCommonControlsSixAsInvoker) {
+TEST(Resources, ManifestAsksForCommonControlsSixAsInvokerDpiAwareForVistaTo11) {
     Module m;
     ASSERT_TRUE(m.H) << "cannot open " << Utf8(Opts().Exe) << " for its resources";
     EXPECT_EQ(Names(m.H, RT_MANIFEST), std::vector<std::wstring>{L"#1"}) << "one manifest, the process's own (id 1)";
@@ -89,6 +89,30 @@ TEST(Resources, ManifestAsksForCommonControlsSixAsInvoker) {
     EXPECT_EQ(Attributes(xml, "assemblyIdentity", "Microsoft.Windows.Common-Controls"), controls) << xml;
     const std::map<std::string, std::string> level = {{"level", "asInvoker"}, {"uiAccess", "false"}};
     EXPECT_EQ(Attributes(xml, "requestedExecutionLevel", "level"), level) << xml;
+
+    // System DPI aware: Windows reports the real density, so the window's own
+    // scaling runs, instead of the system stretching a 96 ppi bitmap.
+    const std::size_t aware = xml.find("<dpiAware");
+    ASSERT_NE(aware, std::string::npos) << xml;
+    const std::size_t value = xml.find('>', aware) + 1;
+    std::string flag = xml.substr(value, xml.find('<', value) - value);
+    std::transform(flag.begin(), flag.end(), flag.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_EQ(flag, "true");
+    EXPECT_NE(xml.find("http://schemas.microsoft.com/SMI/2005/WindowsSettings", aware), std::string::npos);
+
+    // Written for every Windows from Vista to 11, so none applies the
+    // behaviour it keeps for older programs.
+    std::set<std::string> ids;
+    for (std::size_t at = xml.find("<supportedOS"); at != std::string::npos; at = xml.find("<supportedOS", at + 1))
+        ids.insert(Attributes(xml.substr(at), "supportedOS", "Id")["Id"]);
+    const std::set<std::string> vistaTo11 = {
+        "{e2011457-1546-43c5-a5fe-008deee3d3f0}",  // Vista
+        "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  // 7
+        "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  // 8
+        "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",  // 8.1
+        "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  // 10 and 11
+    };
+    EXPECT_EQ(ids, vistaTo11);
 }
 
 #pragma pack(push, 2)

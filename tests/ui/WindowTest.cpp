@@ -269,6 +269,43 @@ TEST(Layout, ControlsUseTahomaEightPoint) {
     EXPECT_EQ(line.bottom - line.top, d.TextHeight) << "line height of the edit box";
 }
 
+// Nothing is clipped at any density: each caption, measured in Tahoma at
+// the scaled height (the linked CJK face supplies its glyphs, as when the
+// box draws it), fits its box beside the check mark, and a line of the edit
+// box fits inside it. The mark with its gap takes 13 + 4 pixels at 96 ppi
+// and scales with the density: at 192 ppi "禁止摆摊" is 4 * 22 pixels wide
+// next to a 34 pixel mark, in a box 201 pixels wide.
+TEST(Layout, EveryCaptionFitsItsBox) {
+    const Density& d = Screen();
+    Program p;
+    auto controls = p.Controls();
+    ASSERT_EQ(controls.size(), std::size(kControls));
+    HDC dc = GetDC(nullptr);
+    HFONT font = Tahoma(d.FontHeight);
+    HGDIOBJ old = SelectObject(dc, font);
+    const int mark = MulDiv(13 + 4, d.Dpi, 96);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (!kControls[i].Caption) continue;
+        const std::wstring caption = TextOf(controls[i]);
+        SIZE text{};
+        GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+        const SIZE box = ClientSize(controls[i]);
+        EXPECT_LE(mark + text.cx, box.cx) << "\"" << Utf8(caption) << "\" is " << text.cx << " pixels wide beside a "
+                                          << mark << " pixel mark, in a box " << box.cx << " wide at " << d.Dpi << " ppi";
+        EXPECT_LE(text.cy, box.cy) << "\"" << Utf8(caption) << "\" is " << text.cy << " pixels high, its box " << box.cy;
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+
+    HWND edit = p.Edit();
+    RECT line{};
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&line));
+    const SIZE client = ClientSize(edit);
+    EXPECT_GE(line.top, 0);
+    EXPECT_LE(line.bottom, client.cy) << "a line of Edit1 is cut off at " << d.Dpi << " ppi";
+}
+
 TEST(Layout, ResizingAndMaximizingMoveNoControl) {
     Program p;
     HWND f = p.Form();
