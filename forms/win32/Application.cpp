@@ -69,14 +69,18 @@ void TApplication::Run() {
     for (;;) {
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0) return;  // WM_QUIT: the main window was closed
-        if (got == -1) {
+        // The documented failure is -1. Wine 8 also hands back the status of
+        // a fault inside the call (0xC0000005, a negative BOOL; measured with
+        // a WM_SETTEXT of 1 MiB to the edit box), so any negative value fails.
+        if (got < 0) {
             // The loop cannot go on. Said out loud and ended with exit code 1,
             // so that it is never taken for the user closing the window.
             const DWORD error = GetLastError();
-            wchar_t code[16];
-            wsprintfW(code, L"%lu", error);
+            wchar_t detail[64];
+            if (error) wsprintfW(detail, L" (GetMessageW, error %lu)", error);
+            else wsprintfW(detail, L"GetMessageW returned 0x%08lX and gave no error code.", static_cast<DWORD>(got));
             const std::wstring text = L"bindcalc has to stop: the window system could not deliver its messages.\n\n" +
-                                      SystemErrorText(error) + L" (GetMessageW, error " + code + L")";
+                                      (error ? SystemErrorText(error) : std::wstring()) + detail;
             MessageBoxW(nullptr, text.c_str(), L"bindcalc", MB_OK | MB_ICONERROR | MB_TASKMODAL);
             ExitCode = 1;
             return;

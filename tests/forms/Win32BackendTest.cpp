@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/BindFlags.h"
+#include "forms/win32/Win32Controls.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -114,15 +115,21 @@ void* PatchImport(const char* Dll, const char* Name, void* Replacement) {
     return nullptr;
 }
 
-// The failing system: GetMessageW fails at once, as the documentation says
-// it may (-1, with the reason in GetLastError), and the message box only
-// records what it was asked to show.
+// The failing system: GetMessageW fails at once with the result and error
+// code of the case at hand, and the message box only records its text.
+struct PumpFailure {
+    const char* Why;
+    BOOL Result;
+    DWORD Error;
+    const wchar_t* Shown;  // what the message must say besides the first line
+};
+const PumpFailure* failure = nullptr;
 std::wstring shownText;
 int failedCalls = 0;
 BOOL WINAPI FailingGetMessage(LPMSG, HWND, UINT, UINT) {
     ++failedCalls;
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return -1;
+    SetLastError(failure->Error);
+    return failure->Result;
 }
 int WINAPI RecordingMessageBox(HWND, LPCWSTR Text, LPCWSTR, UINT) {
     shownText = Text;
@@ -130,29 +137,43 @@ int WINAPI RecordingMessageBox(HWND, LPCWSTR Text, LPCWSTR, UINT) {
 }
 
 // A failing message loop is shown to the user with the system's reason and
-// ends with a non-zero exit code: never taken for the user closing the window.
+// ends with exit code 1: never taken for the user closing the window.
 TEST_F(Win32Form, AFailingMessageLoopIsShownAndSetsExitCodeOne) {
+    static const PumpFailure cases[] = {
+        // The documented failure, with its reason in GetLastError.
+        {"-1, error 1400", -1, ERROR_INVALID_WINDOW_HANDLE, L"(GetMessageW, error 1400)"},
+        // Wine 8 after a fault inside the call: the fault's status, no error code.
+        {"0xC0000005", static_cast<BOOL>(0xC0000005), 0, L"GetMessageW returned 0xC0000005 and gave no error code."},
+    };
     void* getMessage = PatchImport("user32.dll", "GetMessageW", reinterpret_cast<void*>(&FailingGetMessage));
     void* messageBox = PatchImport("user32.dll", "MessageBoxW", reinterpret_cast<void*>(&RecordingMessageBox));
     ASSERT_TRUE(getMessage && messageBox) << "this program does not import GetMessageW and MessageBoxW";
     Application->MainForm = form;
-    Application->ExitCode = 0;
-    Application->Run();
+    for (const PumpFailure& c : cases) {
+        SCOPED_TRACE(c.Why);
+        failure = &c;
+        failedCalls = 0;
+        shownText.clear();
+        Application->ExitCode = 0;
+        Application->Run();
+        EXPECT_EQ(failedCalls, 1) << "the loop must stop at the first failure, not spin on it";
+        EXPECT_EQ(Application->ExitCode, 1);
+        EXPECT_NE(shownText.find(L"could not deliver its messages"), std::wstring::npos);
+        EXPECT_NE(shownText.find(c.Shown), std::wstring::npos) << "shown: " << forms::win32::Narrow(shownText);
+        if (c.Error) {
+            wchar_t reason[256] = {};
+            FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, c.Error, 0, reason,
+                           256, nullptr);
+            std::wstring firstLine(reason);
+            firstLine = firstLine.substr(0, firstLine.find_first_of(L"\r\n"));
+            ASSERT_FALSE(firstLine.empty());
+            EXPECT_NE(shownText.find(firstLine), std::wstring::npos) << "the system's reason is not shown";
+        }
+    }
     Application->MainForm = nullptr;
+    Application->ExitCode = 0;
     PatchImport("user32.dll", "GetMessageW", getMessage);
     PatchImport("user32.dll", "MessageBoxW", messageBox);
-
-    EXPECT_EQ(failedCalls, 1) << "the loop must stop at the first failure, not spin on it";
-    EXPECT_EQ(Application->ExitCode, 1);
-    wchar_t reason[256] = {};
-    FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_INVALID_WINDOW_HANDLE, 0,
-                   reason, 256, nullptr);
-    std::wstring firstLine(reason);
-    firstLine = firstLine.substr(0, firstLine.find_first_of(L"\r\n"));
-    ASSERT_FALSE(firstLine.empty());
-    EXPECT_NE(shownText.find(firstLine), std::wstring::npos) << "the system's reason is not shown";
-    EXPECT_NE(shownText.find(L"GetMessageW, error 1400"), std::wstring::npos);
-    Application->ExitCode = 0;
 }
 
 }  // namespace

@@ -439,6 +439,41 @@ INSTANTIATE_TEST_SUITE_P(
                                 }}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
+// When the message loop fails, the program must say so and end with exit
+// code 1, never 0 as if the user had closed it. Under Wine a WM_SETTEXT of
+// 1 MiB to the edit box makes the program's GetMessageW fail (the copy of the
+// text overflows the stack inside Wine), which provokes it here. The program
+// never answers that message, so the send is given up after a second.
+TEST(Failure, AFailingMessageLoopIsShownAndEndsWithExitCodeOne) {
+    Program p;
+    const std::wstring huge(std::size_t{1} << 20, L'7');
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(p.Edit(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(huge.c_str()), SMTO_ABORTIFHUNG, 1000,
+                        &ignored);
+    HWND box = nullptr;
+    const bool shown = WaitFor([&] {
+        for (HWND w : TopLevelWindows(p.ProcessId())) {
+            wchar_t cls[16] = {};
+            GetClassNameW(w, cls, 16);
+            if (w != p.Form() && lstrcmpW(cls, L"#32770") == 0) box = w;
+        }
+        return box != nullptr;
+    });
+    if (!shown) {
+        auto code = p.WaitExit(std::chrono::milliseconds(0));
+        ASSERT_FALSE(code) << "ended with exit code " << *code << " and said nothing";
+        GTEST_SKIP() << "this Wine's GetMessageW did not fail on a 1 MiB WM_SETTEXT";
+    }
+    std::wstring said;
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) said += TextOf(c) + L"\n";
+    EXPECT_NE(said.find(L"GetMessageW"), std::wstring::npos) << Utf8(said);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    auto code = p.WaitExit();
+    ASSERT_TRUE(code) << "still running 5 s after its message was closed";
+    EXPECT_EQ(*code, 1u);
+    std::printf("the program said: %s", Utf8(said).c_str());
+}
+
 // --- A picture for the documentation --------------------------------------
 
 // Writes the window, with two boxes ticked, as a 24-bit BMP. The screen is
