@@ -15,8 +15,9 @@ using namespace uitest;
 
 namespace {
 
-// The screen's density as this run sees it (the program, also not
-// DPI-aware, sees the same) and the design's scale at that density: the
+// The screen's density as this run sees it (the program, DPI aware through
+// its manifest like this one, sees the same; Wine 8 treats every process as
+// DPI aware anyway) and the design's scale at that density: the
 // font height goes by pixels per inch over 96, everything else by the new
 // font's text height over the design's 13. At 144 ppi Tahoma -11 becomes
 // -17, 21 pixels high, so a left of 24 becomes 24 * 21 / 13 = 39 (38.8).
