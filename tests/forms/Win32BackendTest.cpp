@@ -176,4 +176,83 @@ TEST_F(Win32Form, AFailingMessageLoopIsShownAndSetsExitCodeOne) {
     PatchImport("user32.dll", "MessageBoxW", messageBox);
 }
 
+// --- The DLL search, narrowed by TApplication::Initialize ---------------
+// Narrowing is for the whole process and cannot be undone, so each of these
+// runs in a process of its own (see CMakeLists.txt). A copy of a system DLL
+// under a name that System32 lacks stands for a planted DLL: found in the
+// current folder or next to the program, it would be loaded.
+
+constexpr wchar_t kPlanted[] = L"bindcalc-planted.dll";
+
+class DllSearch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t system[MAX_PATH] = {}, path[MAX_PATH] = {};
+        GetSystemDirectoryW(system, MAX_PATH);
+        source = std::wstring(system) + L"\\version.dll";
+        GetModuleFileNameW(nullptr, path, MAX_PATH);
+        programDir = path;
+        programDir.resize(programDir.find_last_of(L'\\') + 1);
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        currentDir = std::wstring(temp) + L"bindcalc-dll-search-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+        ASSERT_TRUE(CreateDirectoryW(currentDir.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+        ASSERT_TRUE(SetCurrentDirectoryW(currentDir.c_str()));
+    }
+    void TearDown() override {
+        for (const std::wstring& dir : {currentDir, programDir}) DeleteFileW((dir + kPlanted).c_str());
+        SetCurrentDirectoryW(programDir.c_str());
+        RemoveDirectoryW(currentDir.c_str());
+    }
+    // Puts the planted copy in Dir alone, and says whether loading it by
+    // name finds it.
+    bool LoadsFrom(const std::wstring& Dir) {
+        for (const std::wstring& dir : {currentDir, programDir}) DeleteFileW((dir + kPlanted).c_str());
+        EXPECT_TRUE(CopyFileW(source.c_str(), (Dir + kPlanted).c_str(), FALSE)) << "cannot plant the copy";
+        HMODULE m = LoadLibraryW(kPlanted);
+        if (m) FreeLibrary(m);
+        return m != nullptr;
+    }
+    std::wstring source, programDir, currentDir;
+};
+
+// Where SetDefaultDllDirectories exists: System32 only, so neither the
+// current folder nor the program's own is searched.
+TEST_F(DllSearch, NarrowedToSystem32) {
+    ASSERT_TRUE(LoadsFrom(currentDir)) << "the planted copy is not found even before narrowing: the test proves nothing";
+    Application->Initialize();
+    EXPECT_FALSE(LoadsFrom(currentDir)) << "loaded from the current folder";
+    EXPECT_FALSE(LoadsFrom(programDir)) << "loaded from the program's folder";
+}
+
+// Where it is missing (XP, Vista and 7 without KB2533623), as this test
+// makes it look, the program calls SetDllDirectoryW(L""), which on Windows
+// takes the current folder out of the search. Wine 8 keeps the current
+// folder for an empty directory (measured: the planted copy still loads), so
+// what is checked here is the call the program makes.
+using GetProcAddressFn = FARPROC(WINAPI*)(HMODULE, LPCSTR);
+GetProcAddressFn realGetProcAddress = nullptr;
+std::vector<std::wstring> dllDirectories;
+BOOL WINAPI RecordingSetDllDirectory(LPCWSTR Path) {
+    dllDirectories.push_back(Path ? Path : L"<null>");
+    return TRUE;
+}
+FARPROC WINAPI WithoutSetDefaultDllDirectories(HMODULE Module, LPCSTR Name) {
+    if (HIWORD(reinterpret_cast<ULONG_PTR>(Name))) {
+        if (lstrcmpA(Name, "SetDefaultDllDirectories") == 0) return nullptr;
+        if (lstrcmpA(Name, "SetDllDirectoryW") == 0)
+            return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&RecordingSetDllDirectory));
+    }
+    return realGetProcAddress(Module, Name);
+}
+
+TEST(DllSearchFallback, WithoutSetDefaultDllDirectoriesTheCurrentFolderIsTakenOut) {
+    void* real = PatchImport("kernel32.dll", "GetProcAddress", reinterpret_cast<void*>(&WithoutSetDefaultDllDirectories));
+    ASSERT_TRUE(real) << "this program does not import GetProcAddress";
+    realGetProcAddress = reinterpret_cast<GetProcAddressFn>(real);
+    Application->Initialize();
+    PatchImport("kernel32.dll", "GetProcAddress", real);
+    EXPECT_EQ(dllDirectories, std::vector<std::wstring>{L""});
+}
+
 }  // namespace

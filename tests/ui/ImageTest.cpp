@@ -253,12 +253,6 @@ TEST(Image, StrippedHardenedGuiPe32ImportingOnlyWindowsDlls) {
                                            "MSVCRT.DLL",   "ADVAPI32.DLL", "SHELL32.DLL", "UXTHEME.DLL",
                                            "OLE32.DLL",    "COMDLG32.DLL"};
     for (const auto& [dll, names] : img.Imports) EXPECT_TRUE(windows.count(dll)) << dll << " is not a Windows DLL";
-    // The DLL search is narrowed at start through functions looked up by
-    // name (they are newer than XP): the names are in the image, the imports
-    // are not (the import test below checks every import).
-    const std::string bytes(img.Bytes.begin(), img.Bytes.end());
-    for (const char* name : {"SetDefaultDllDirectories", "SetDllDirectoryW"})
-        EXPECT_NE(bytes.find(std::string(name) + '\0'), std::string::npos) << name << " is never looked up";
 }
 
 // --- Windows XP SP3 and up ------------------------------------------------

@@ -145,8 +145,9 @@ TEST_P(StartShown, TakesTheShowCommandItIsStartedWith) {
     if (c.Expect != ShowCase::Normal) {
         std::vector<std::string> want;
         for (const auto& s : kControls) want.push_back(Show(Scaled(s.Bounds)));
-        WaitFor([&] { return Layout(p) == want; });  // see ResizingAndMaximizingMoveNoControl
-        EXPECT_EQ(Layout(p), want);
+        std::vector<std::string> now;
+        WaitFor([&] { return (now = Layout(p)) == want; });  // see ResizingAndMaximizingMoveNoControl
+        EXPECT_EQ(now, want);
     }
     // Started minimized, the window has not been active yet: restored, it
     // becomes active for the first time and CheckBox1 takes the focus.
@@ -320,12 +321,15 @@ TEST(Layout, ResizingAndMaximizingMoveNoControl) {
     // parent's by a moment after a move (seen: 4 pixels, the frame's width,
     // right after maximizing), so the layout is polled; a control that really
     // moved never reads as designed again, and fails at the bound.
-    WaitFor([&] { return Layout(p) == before; });
-    EXPECT_EQ(Layout(p), before) << "after resizing";
+    // The read that ended the wait is the one compared: a further read can
+    // lag again (seen at 120 ppi, right after maximizing).
+    std::vector<std::string> now;
+    WaitFor([&] { return (now = Layout(p)) == before; });
+    EXPECT_EQ(now, before) << "after resizing";
     PostMessageW(f, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     ASSERT_TRUE(WaitFor([&] { return IsZoomed(f) != FALSE; })) << "did not maximize";
-    WaitFor([&] { return Layout(p) == before; });
-    EXPECT_EQ(Layout(p), before) << "after maximizing";
+    WaitFor([&] { return (now = Layout(p)) == before; });
+    EXPECT_EQ(now, before) << "after maximizing";
 }
 
 // --- What the window does -------------------------------------------------
