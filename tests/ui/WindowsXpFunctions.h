@@ -6,8 +6,9 @@
 // instead, and never enters this list.
 //
 // Since: the "minimum supported client" of the platform's documentation
-// where it was looked up ("2000" for Windows 2000 Professional); "<=XP" for
-// functions of the Win32 API that XP's DLLs export, whose page was not read. The C runtime's functions
+// where its page was read ("2000" for Windows 2000 Professional, "XP");
+// "<=XP" for functions of the Win32 API that XP's DLLs export, whose page
+// was not read. The C runtime's functions
 // come from msvcrt.dll, which every Windows from XP on carries ("msvcrt").
 #pragma once
 
@@ -20,7 +21,7 @@ struct SystemFunction {
 inline constexpr SystemFunction kWindowsXpFunctions[] = {
     // ADVAPI32: the stack protector's random guard (libssp).
     {"ADVAPI32.DLL", "CryptAcquireContextA", "<=XP"},
-    {"ADVAPI32.DLL", "CryptGenRandom", "<=XP"},
+    {"ADVAPI32.DLL", "CryptGenRandom", "XP"},
     {"ADVAPI32.DLL", "CryptReleaseContext", "<=XP"},
 
     // The documentation gives Vista as the client minimum, but Server 2003
@@ -28,7 +29,7 @@ inline constexpr SystemFunction kWindowsXpFunctions[] = {
     // DLL: XP's comctl32 (5.82, and 6.0 through the manifest) exports it.
     {"COMCTL32.DLL", "InitCommonControlsEx", "XP (comctl32 4.70)"},
 
-    {"GDI32.DLL", "CreateFontW", "<=XP"},
+    {"GDI32.DLL", "CreateFontW", "2000"},
     {"GDI32.DLL", "CreateSolidBrush", "<=XP"},
     {"GDI32.DLL", "DeleteObject", "<=XP"},
     {"GDI32.DLL", "GetDeviceCaps", "<=XP"},
@@ -41,7 +42,7 @@ inline constexpr SystemFunction kWindowsXpFunctions[] = {
     {"KERNEL32.DLL", "EnterCriticalSection", "<=XP"},
     {"KERNEL32.DLL", "ExitProcess", "<=XP"},
     {"KERNEL32.DLL", "FlushFileBuffers", "<=XP"},
-    {"KERNEL32.DLL", "FormatMessageW", "<=XP"},
+    {"KERNEL32.DLL", "FormatMessageW", "XP"},
     {"KERNEL32.DLL", "FreeLibrary", "<=XP"},
     {"KERNEL32.DLL", "GetCommandLineW", "<=XP"},
     {"KERNEL32.DLL", "GetConsoleCP", "<=XP"},
@@ -158,7 +159,7 @@ inline constexpr SystemFunction kWindowsXpFunctions[] = {
 
     {"SHELL32.DLL", "CommandLineToArgvW", "<=XP"},
 
-    {"USER32.DLL", "AdjustWindowRectEx", "<=XP"},
+    {"USER32.DLL", "AdjustWindowRectEx", "2000"},
     {"USER32.DLL", "CreateWindowExW", "<=XP"},
     {"USER32.DLL", "DefWindowProcW", "<=XP"},
     {"USER32.DLL", "DestroyWindow", "<=XP"},
@@ -168,26 +169,26 @@ inline constexpr SystemFunction kWindowsXpFunctions[] = {
     {"USER32.DLL", "GetDC", "<=XP"},
     {"USER32.DLL", "GetFocus", "<=XP"},
     {"USER32.DLL", "GetMessageW", "2000"},
-    {"USER32.DLL", "GetNextDlgTabItem", "<=XP"},
+    {"USER32.DLL", "GetNextDlgTabItem", "2000"},
     {"USER32.DLL", "GetSysColor", "<=XP"},
-    {"USER32.DLL", "GetSysColorBrush", "<=XP"},
+    {"USER32.DLL", "GetSysColorBrush", "2000"},
     {"USER32.DLL", "GetSystemMetrics", "<=XP"},
-    {"USER32.DLL", "GetWindowLongW", "<=XP"},
+    {"USER32.DLL", "GetWindowLongW", "2000"},
     {"USER32.DLL", "GetWindowRect", "<=XP"},
     {"USER32.DLL", "GetWindowTextLengthW", "<=XP"},
     {"USER32.DLL", "GetWindowTextW", "<=XP"},
     {"USER32.DLL", "IsChild", "<=XP"},
-    {"USER32.DLL", "IsDialogMessageW", "<=XP"},
+    {"USER32.DLL", "IsDialogMessageW", "2000"},
     {"USER32.DLL", "IsIconic", "<=XP"},
     {"USER32.DLL", "IsWindow", "<=XP"},
     {"USER32.DLL", "IsWindowVisible", "<=XP"},
     {"USER32.DLL", "IsZoomed", "<=XP"},
     {"USER32.DLL", "LoadCursorW", "<=XP"},
     {"USER32.DLL", "LoadIconW", "<=XP"},
-    {"USER32.DLL", "LoadImageW", "<=XP"},
-    {"USER32.DLL", "MessageBoxW", "<=XP"},
+    {"USER32.DLL", "LoadImageW", "2000"},
+    {"USER32.DLL", "MessageBoxW", "2000"},
     {"USER32.DLL", "PostQuitMessage", "<=XP"},
-    {"USER32.DLL", "RegisterClassExW", "<=XP"},
+    {"USER32.DLL", "RegisterClassExW", "2000"},
     {"USER32.DLL", "ReleaseDC", "<=XP"},
     {"USER32.DLL", "SendMessageW", "<=XP"},
     {"USER32.DLL", "SetFocus", "<=XP"},
@@ -197,5 +198,5 @@ inline constexpr SystemFunction kWindowsXpFunctions[] = {
     {"USER32.DLL", "ShowWindow", "<=XP"},
     {"USER32.DLL", "TranslateMessage", "<=XP"},
     {"USER32.DLL", "UpdateWindow", "<=XP"},
-    {"USER32.DLL", "wsprintfW", "<=XP"},
+    {"USER32.DLL", "wsprintfW", "2000"},
 };
