@@ -20,3 +20,7 @@ set(CMAKE_CXX_FLAGS_INIT "-fstack-protector-strong -ffunction-sections -fdata-se
 set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG" CACHE STRING "Flags for Release builds: small rather than fast")
 set(CMAKE_EXE_LINKER_FLAGS_INIT
     "-static -static-libgcc -static-libstdc++ -Wl,--gc-sections -Wl,--dynamicbase -Wl,--nxcompat -Wl,--no-seh -Wl,--no-insert-timestamp")
+# The oldest Windows the programs run on is XP SP3 (5.1): the headers declare
+# nothing newer, and the PE header's OS and subsystem versions say 5.1.
+string(APPEND CMAKE_CXX_FLAGS_INIT " -D_WIN32_WINNT=0x0501 -DWINVER=0x0501")
+string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -Wl,--major-os-version,5,--minor-os-version,1,--major-subsystem-version,5,--minor-subsystem-version,1")

@@ -116,6 +116,9 @@ public:
 
     // Shows the main form and runs the message loop until it is closed.
     void Run();
+    // What the process ends with: 0 for a normal close; set non-zero by
+    // whatever ends the program abnormally.
+    int ExitCode = 0;
 
     // Tells the user of an error that stops the program.
     void ShowException(const std::exception& E);

@@ -31,7 +31,7 @@ if [ $want_win32 = 1 ]; then
   # with its 32-bit half, an X server for the UI tests, Tahoma and a CJK font
   # for the captions, and the tools that take the window's screenshot.
   packages+=(g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth
-             fonts-wine fonts-wqy-zenhei x11-apps imagemagick)
+             fonts-wine fonts-wqy-microhei x11-apps imagemagick)
 fi
 if [ $want_release = 1 ]; then
   # The downloads (scripts/release.sh) and their tests: the MSI (msitools,

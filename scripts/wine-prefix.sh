@@ -19,13 +19,13 @@ while [ $# -gt 0 ]; do
 done
 
 fonts=/usr/share/wine/fonts
-cjk=/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc
+cjk=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
 missing=()
 for tool in wine:wine wine:wineboot wine:wineserver; do
     command -v "${tool#*:}" >/dev/null || missing+=("${tool#*:} (Debian package ${tool%%:*})")
 done
 [ -r "$fonts/tahoma.ttf" ] || missing+=("$fonts/tahoma.ttf (Debian package fonts-wine)")
-[ -r "$cjk" ] || missing+=("$cjk (Debian package fonts-wqy-zenhei)")
+[ -r "$cjk" ] || missing+=("$cjk (Debian package fonts-wqy-microhei)")
 if [ ${#missing[@]} -gt 0 ]; then
     echo "wine-prefix.sh: missing:" >&2
     printf '  %s\n' "${missing[@]}" >&2
@@ -48,7 +48,7 @@ cp "$fonts/tahoma.ttf" "$fonts/tahomabd.ttf" "$fonts/marlett.ttf" "$WINEPREFIX/d
 # of REG_MULTI_SZ values as UTF-16 only then (from a plain-text file it widens
 # every byte, so the link would name "w\0q\0y...").
 multi_sz() { printf '%s\0\0' "$1" | iconv -f UTF-8 -t UTF-16LE | od -An -v -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//; s/ /,/g'; }
-link=$(multi_sz "$(basename "$cjk"),WenQuanYi Zen Hei")
+link=$(multi_sz "$(basename "$cjk"),WenQuanYi Micro Hei")
 {
     printf '\xef\xbb\xbf'
     printf 'Windows Registry Editor Version 5.00\r\n\r\n'
@@ -60,7 +60,11 @@ link=$(multi_sz "$(basename "$cjk"),WenQuanYi Zen Hei")
     if [ -n "$dpi" ]; then
         printf '[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"LogPixels"=dword:%08x\r\n\r\n' "$dpi"
     fi
-    # Tahoma has no Chinese glyphs; as on Windows, a linked CJK face supplies them.
+    # Tahoma has no Chinese glyphs; as on Windows, a linked CJK face supplies
+    # them. WenQuanYi Micro Hei, because it keeps every stroke at Tahoma 8 pt
+    # (11 pixels) and its scaled sizes: Zen Hei has no bitmaps below 12
+    # pixels, and Tahoma's hinting turns smoothing off at 11 for the linked
+    # face too, so its 出 loses strokes and reads like "H".
     printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]\r\n'
     printf '"Tahoma"=hex(7):%s\r\n"Tahoma Bold"=hex(7):%s\r\n' "$link" "$link"
 } | iconv -f UTF-8 -t UTF-16LE >"$prefix.reg"

@@ -13,5 +13,5 @@ int main() {
         Application->ShowException(E);
         return 1;
     }
-    return 0;
+    return Application->ExitCode;
 }

@@ -3,11 +3,48 @@
 
 #include <commctrl.h>
 
+#include <string>
+
 #include "forms/Forms.h"
 
 namespace {
 forms::win32::Backend backend;
 TApplication application;
+
+// Takes the current folder (and, where the system allows, every folder but
+// System32) out of the DLL search before anything loads a DLL, so that a
+// planted copy next to a document or the program is never picked up. The
+// program runs on Windows XP SP3 and up, so both functions are looked up in
+// the kernel32 that is already loaded: SetDefaultDllDirectories exists from
+// Windows 8 on (on 7 and Vista only with update KB2533623), SetDllDirectoryW
+// from XP SP1 on; imported directly, either would stop the program from
+// starting where it is missing.
+void NarrowDllSearch() {
+    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    if (!kernel) return;
+    constexpr DWORD kSearchSystem32 = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
+    using SetDefaultDirs = BOOL(WINAPI*)(DWORD);
+    using SetDirectory = BOOL(WINAPI*)(LPCWSTR);
+    if (auto setDefault = reinterpret_cast<SetDefaultDirs>(
+            reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")))) {
+        if (setDefault(kSearchSystem32)) return;
+    }
+    if (auto setDirectory =
+            reinterpret_cast<SetDirectory>(reinterpret_cast<void*>(GetProcAddress(kernel, "SetDllDirectoryW"))))
+        setDirectory(L"");
+}
+
+// The system's text for an error code, without its trailing line break.
+std::wstring SystemErrorText(DWORD Error) {
+    wchar_t* text = nullptr;
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, Error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    std::wstring out = n ? std::wstring(text, n) : L"no text for this error";
+    if (text) LocalFree(text);
+    while (!out.empty() && (out.back() == L'\n' || out.back() == L'\r' || out.back() == L' ')) out.pop_back();
+    return out;
+}
 }  // namespace
 
 TApplication* Application = &application;
@@ -18,9 +55,7 @@ TApplication::TApplication() : TComponent(nullptr) {}
 TApplication::~TApplication() { DestroyComponents(); }
 
 void TApplication::Initialize() {
-    // Before anything loads a DLL: look for them in System32 only, never in
-    // the current or the program's folder, where a planted copy could wait.
-    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    NarrowDllSearch();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     forms::native::SetBackend(&backend);
@@ -31,7 +66,25 @@ void TApplication::Run() {
     MainForm->HandleNeeded();
     MainForm->NativeForm()->ShowMain();
     MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    for (;;) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0) return;  // WM_QUIT: the main window was closed
+        // The documented failure is -1. Wine 8 also hands back the status of
+        // a fault inside the call (0xC0000005, a negative BOOL; measured with
+        // a WM_SETTEXT of 1 MiB to the edit box), so any negative value fails.
+        if (got < 0) {
+            // The loop cannot go on. Said out loud and ended with exit code 1,
+            // so that it is never taken for the user closing the window.
+            const DWORD error = GetLastError();
+            wchar_t detail[64];
+            if (error) wsprintfW(detail, L" (GetMessageW, error %lu)", error);
+            else wsprintfW(detail, L"GetMessageW returned 0x%08lX and gave no error code.", static_cast<DWORD>(got));
+            const std::wstring text = L"bindcalc has to stop: the window system could not deliver its messages.\n\n" +
+                                      (error ? SystemErrorText(error) : std::wstring()) + detail;
+            MessageBoxW(nullptr, text.c_str(), L"bindcalc", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+            ExitCode = 1;
+            return;
+        }
         // The dialog manager gives Tab and Shift+Tab their meaning among the
         // form's controls; everything else is dispatched as usual.
         HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/BindFlags.h"
+#include "forms/win32/Win32Controls.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -85,6 +86,173 @@ TEST_F(Win32Form, ACheckedChangeByCodeRaisesOnClickOnce) {
     EXPECT_EQ(calls, 2);
     EXPECT_FALSE(form->CheckBox8->Checked);
     EXPECT_EQ(static_cast<std::string>(form->Edit1->Text), "0");
+}
+
+// Points this program's import of DLL!Name at Replacement and returns what
+// it held, or nullptr where the program does not import it. The test sees
+// the application's real message loop talk to a system that fails.
+void* PatchImport(const char* Dll, const char* Name, void* Replacement) {
+    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const auto& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); d->Name; ++d) {
+        if (lstrcmpiA(reinterpret_cast<const char*>(base + d->Name), Dll) != 0) continue;
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+        for (; names->u1.AddressOfData; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+            auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (lstrcmpA(reinterpret_cast<const char*>(byName->Name), Name) != 0) continue;
+            DWORD old = 0;
+            VirtualProtect(&slots->u1.Function, sizeof(void*), PAGE_READWRITE, &old);
+            void* was = reinterpret_cast<void*>(slots->u1.Function);
+            slots->u1.Function = reinterpret_cast<ULONG_PTR>(Replacement);
+            VirtualProtect(&slots->u1.Function, sizeof(void*), old, &old);
+            return was;
+        }
+    }
+    return nullptr;
+}
+
+// The failing system: GetMessageW fails at once with the result and error
+// code of the case at hand, and the message box only records its text.
+struct PumpFailure {
+    const char* Why;
+    BOOL Result;
+    DWORD Error;
+    const wchar_t* Shown;  // what the message must say besides the first line
+};
+const PumpFailure* failure = nullptr;
+std::wstring shownText;
+int failedCalls = 0;
+BOOL WINAPI FailingGetMessage(LPMSG, HWND, UINT, UINT) {
+    ++failedCalls;
+    SetLastError(failure->Error);
+    return failure->Result;
+}
+int WINAPI RecordingMessageBox(HWND, LPCWSTR Text, LPCWSTR, UINT) {
+    shownText = Text;
+    return IDOK;
+}
+
+// A failing message loop is shown to the user with the system's reason and
+// ends with exit code 1: never taken for the user closing the window.
+TEST_F(Win32Form, AFailingMessageLoopIsShownAndSetsExitCodeOne) {
+    static const PumpFailure cases[] = {
+        // The documented failure, with its reason in GetLastError.
+        {"-1, error 1400", -1, ERROR_INVALID_WINDOW_HANDLE, L"(GetMessageW, error 1400)"},
+        // Wine 8 after a fault inside the call: the fault's status, no error code.
+        {"0xC0000005", static_cast<BOOL>(0xC0000005), 0, L"GetMessageW returned 0xC0000005 and gave no error code."},
+    };
+    void* getMessage = PatchImport("user32.dll", "GetMessageW", reinterpret_cast<void*>(&FailingGetMessage));
+    void* messageBox = PatchImport("user32.dll", "MessageBoxW", reinterpret_cast<void*>(&RecordingMessageBox));
+    ASSERT_TRUE(getMessage && messageBox) << "this program does not import GetMessageW and MessageBoxW";
+    Application->MainForm = form;
+    for (const PumpFailure& c : cases) {
+        SCOPED_TRACE(c.Why);
+        failure = &c;
+        failedCalls = 0;
+        shownText.clear();
+        Application->ExitCode = 0;
+        Application->Run();
+        EXPECT_EQ(failedCalls, 1) << "the loop must stop at the first failure, not spin on it";
+        EXPECT_EQ(Application->ExitCode, 1);
+        EXPECT_NE(shownText.find(L"could not deliver its messages"), std::wstring::npos);
+        EXPECT_NE(shownText.find(c.Shown), std::wstring::npos) << "shown: " << forms::win32::Narrow(shownText);
+        if (c.Error) {
+            wchar_t reason[256] = {};
+            FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, c.Error, 0, reason,
+                           256, nullptr);
+            std::wstring firstLine(reason);
+            firstLine = firstLine.substr(0, firstLine.find_first_of(L"\r\n"));
+            ASSERT_FALSE(firstLine.empty());
+            EXPECT_NE(shownText.find(firstLine), std::wstring::npos) << "the system's reason is not shown";
+        }
+    }
+    Application->MainForm = nullptr;
+    Application->ExitCode = 0;
+    PatchImport("user32.dll", "GetMessageW", getMessage);
+    PatchImport("user32.dll", "MessageBoxW", messageBox);
+}
+
+// --- The DLL search, narrowed by TApplication::Initialize ---------------
+// Narrowing is for the whole process and cannot be undone, so each of these
+// runs in a process of its own (see CMakeLists.txt). A copy of a system DLL
+// under a name that System32 lacks stands for a planted DLL: found in the
+// current folder or next to the program, it would be loaded.
+
+constexpr wchar_t kPlanted[] = L"bindcalc-planted.dll";
+
+class DllSearch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t system[MAX_PATH] = {}, path[MAX_PATH] = {};
+        GetSystemDirectoryW(system, MAX_PATH);
+        source = std::wstring(system) + L"\\version.dll";
+        GetModuleFileNameW(nullptr, path, MAX_PATH);
+        programDir = path;
+        programDir.resize(programDir.find_last_of(L'\\') + 1);
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        currentDir = std::wstring(temp) + L"bindcalc-dll-search-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+        ASSERT_TRUE(CreateDirectoryW(currentDir.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+        ASSERT_TRUE(SetCurrentDirectoryW(currentDir.c_str()));
+    }
+    void TearDown() override {
+        for (const std::wstring& dir : {currentDir, programDir}) DeleteFileW((dir + kPlanted).c_str());
+        SetCurrentDirectoryW(programDir.c_str());
+        RemoveDirectoryW(currentDir.c_str());
+    }
+    // Puts the planted copy in Dir alone, and says whether loading it by
+    // name finds it.
+    bool LoadsFrom(const std::wstring& Dir) {
+        for (const std::wstring& dir : {currentDir, programDir}) DeleteFileW((dir + kPlanted).c_str());
+        EXPECT_TRUE(CopyFileW(source.c_str(), (Dir + kPlanted).c_str(), FALSE)) << "cannot plant the copy";
+        HMODULE m = LoadLibraryW(kPlanted);
+        if (m) FreeLibrary(m);
+        return m != nullptr;
+    }
+    std::wstring source, programDir, currentDir;
+};
+
+// Where SetDefaultDllDirectories exists: System32 only, so neither the
+// current folder nor the program's own is searched.
+TEST_F(DllSearch, NarrowedToSystem32) {
+    ASSERT_TRUE(LoadsFrom(currentDir)) << "the planted copy is not found even before narrowing: the test proves nothing";
+    Application->Initialize();
+    EXPECT_FALSE(LoadsFrom(currentDir)) << "loaded from the current folder";
+    EXPECT_FALSE(LoadsFrom(programDir)) << "loaded from the program's folder";
+}
+
+// Where it is missing (XP, Vista and 7 without KB2533623), as this test
+// makes it look, the program calls SetDllDirectoryW(L""), which on Windows
+// takes the current folder out of the search. Wine 8 keeps the current
+// folder for an empty directory (measured: the planted copy still loads), so
+// what is checked here is the call the program makes.
+using GetProcAddressFn = FARPROC(WINAPI*)(HMODULE, LPCSTR);
+GetProcAddressFn realGetProcAddress = nullptr;
+std::vector<std::wstring> dllDirectories;
+BOOL WINAPI RecordingSetDllDirectory(LPCWSTR Path) {
+    dllDirectories.push_back(Path ? Path : L"<null>");
+    return TRUE;
+}
+FARPROC WINAPI WithoutSetDefaultDllDirectories(HMODULE Module, LPCSTR Name) {
+    if (HIWORD(reinterpret_cast<ULONG_PTR>(Name))) {
+        if (lstrcmpA(Name, "SetDefaultDllDirectories") == 0) return nullptr;
+        if (lstrcmpA(Name, "SetDllDirectoryW") == 0)
+            return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&RecordingSetDllDirectory));
+    }
+    return realGetProcAddress(Module, Name);
+}
+
+TEST(DllSearchFallback, WithoutSetDefaultDllDirectoriesTheCurrentFolderIsTakenOut) {
+    void* real = PatchImport("kernel32.dll", "GetProcAddress", reinterpret_cast<void*>(&WithoutSetDefaultDllDirectories));
+    ASSERT_TRUE(real) << "this program does not import GetProcAddress";
+    realGetProcAddress = reinterpret_cast<GetProcAddressFn>(real);
+    Application->Initialize();
+    PatchImport("kernel32.dll", "GetProcAddress", real);
+    EXPECT_EQ(dllDirectories, std::vector<std::wstring>{L""});
 }
 
 }  // namespace

@@ -9,11 +9,14 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <ostream>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "tests/ui/Program.h"
+#include "tests/ui/WindowsXpFunctions.h"
 
 using namespace uitest;
 
@@ -69,7 +72,7 @@ std::map<std::string, std::string> Attributes(const std::string& Xml, const std:
     return {};
 }
 
-TEST(Resources, ManifestAsksForCommonControlsSixAsInvoker) {
+TEST(Resources, ManifestAsksForCommonControlsSixAsInvokerDpiAwareForVistaTo11) {
     Module m;
     ASSERT_TRUE(m.H) << "cannot open " << Utf8(Opts().Exe) << " for its resources";
     EXPECT_EQ(Names(m.H, RT_MANIFEST), std::vector<std::wstring>{L"#1"}) << "one manifest, the process's own (id 1)";
@@ -86,6 +89,30 @@ TEST(Resources, ManifestAsksForCommonControlsSixAsInvoker) {
     EXPECT_EQ(Attributes(xml, "assemblyIdentity", "Microsoft.Windows.Common-Controls"), controls) << xml;
     const std::map<std::string, std::string> level = {{"level", "asInvoker"}, {"uiAccess", "false"}};
     EXPECT_EQ(Attributes(xml, "requestedExecutionLevel", "level"), level) << xml;
+
+    // System DPI aware: Windows reports the real density, so the window's own
+    // scaling runs, instead of the system stretching a 96 ppi bitmap.
+    const std::size_t aware = xml.find("<dpiAware");
+    ASSERT_NE(aware, std::string::npos) << xml;
+    const std::size_t value = xml.find('>', aware) + 1;
+    std::string flag = xml.substr(value, xml.find('<', value) - value);
+    std::transform(flag.begin(), flag.end(), flag.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_EQ(flag, "true");
+    EXPECT_NE(xml.find("http://schemas.microsoft.com/SMI/2005/WindowsSettings", aware), std::string::npos);
+
+    // Written for every Windows from Vista to 11, so none applies the
+    // behaviour it keeps for older programs.
+    std::set<std::string> ids;
+    for (std::size_t at = xml.find("<supportedOS"); at != std::string::npos; at = xml.find("<supportedOS", at + 1))
+        ids.insert(Attributes(xml.substr(at), "supportedOS", "Id")["Id"]);
+    const std::set<std::string> vistaTo11 = {
+        "{e2011457-1546-43c5-a5fe-008deee3d3f0}",  // Vista
+        "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  // 7
+        "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  // 8
+        "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",  // 8.1
+        "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  // 10 and 11
+    };
+    EXPECT_EQ(ids, vistaTo11);
 }
 
 #pragma pack(push, 2)
@@ -226,11 +253,55 @@ TEST(Image, StrippedHardenedGuiPe32ImportingOnlyWindowsDlls) {
                                            "MSVCRT.DLL",   "ADVAPI32.DLL", "SHELL32.DLL", "UXTHEME.DLL",
                                            "OLE32.DLL",    "COMDLG32.DLL"};
     for (const auto& [dll, names] : img.Imports) EXPECT_TRUE(windows.count(dll)) << dll << " is not a Windows DLL";
-    EXPECT_EQ(img.Optional.DataDirectory[IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT].Size, 0u) << "delay-loaded imports";
-    const auto kernel = img.Imports.find("KERNEL32.DLL");
-    ASSERT_NE(kernel, img.Imports.end());
-    EXPECT_NE(std::find(kernel->second.begin(), kernel->second.end(), "SetDefaultDllDirectories"), kernel->second.end())
-        << "the DLL search path is not narrowed at start";
 }
+
+// --- Windows XP SP3 and up ------------------------------------------------
+
+struct ExeCase {
+    const char* Name;
+    std::wstring Options::*Path;
+};
+void PrintTo(const ExeCase& c, std::ostream* os) { *os << c.Name; }
+
+class OldestWindows : public ::testing::TestWithParam<ExeCase> {};
+
+// Every function the program imports must exist on XP SP3, or the program
+// does not start there at all; and the PE header must admit XP (5.1), since
+// the loader refuses an image whose subsystem version is above its own.
+TEST_P(OldestWindows, ImportsOnlyWhatXpHasAndSaysSoInItsHeader) {
+    const ExeCase& c = GetParam();
+    const std::wstring path = Opts().*c.Path;
+    if (path.empty()) GTEST_SKIP() << "no path given for " << c.Name;
+    const Image img = Read(WindowsPath(path));
+    ASSERT_FALSE(img.Sections.empty()) << "not a PE image: " << Utf8(path);
+
+    std::printf("%s: OS version %u.%u, subsystem version %u.%u\n", c.Name, img.Optional.MajorOperatingSystemVersion,
+                img.Optional.MinorOperatingSystemVersion, img.Optional.MajorSubsystemVersion,
+                img.Optional.MinorSubsystemVersion);
+    EXPECT_EQ(img.Optional.MajorOperatingSystemVersion, 5);
+    EXPECT_EQ(img.Optional.MinorOperatingSystemVersion, 1);
+    EXPECT_EQ(img.Optional.MajorSubsystemVersion, 5);
+    EXPECT_EQ(img.Optional.MinorSubsystemVersion, 1);
+    EXPECT_EQ(img.Optional.DataDirectory[IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT].Size, 0u) << "delay-loaded imports";
+
+    std::map<std::pair<std::string, std::string>, const char*> known;
+    for (const auto& f : kWindowsXpFunctions) known[{f.Dll, f.Name}] = f.Since;
+    for (const auto& [dll, names] : img.Imports) {
+        std::printf("  %s:", dll.c_str());
+        for (const auto& n : names) {
+            auto it = known.find({dll, n});
+            std::printf(" %s (%s)", n.c_str(), it == known.end() ? "NOT ON XP" : it->second);
+            EXPECT_NE(it, known.end()) << c.Name << " imports " << dll << "!" << n
+                                       << ", which is not known to exist on Windows XP SP3: look it up with "
+                                          "GetProcAddress, or, where XP has it, add it to tests/ui/WindowsXpFunctions.h";
+        }
+        std::printf("\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, OldestWindows,
+                         ::testing::Values(ExeCase{"bindcalc.exe", &Options::Exe},
+                                           ExeCase{"bindcalc-cli.exe", &Options::Cli}),
+                         [](const auto& Info) { return Info.index == 0 ? std::string("Window") : std::string("Cli"); });
 
 }  // namespace

@@ -1,4 +1,4 @@
-// ui_tests --exe=PATH [--screenshot=PATH.bmp] [--expect-dpi=N] [GoogleTest flags]
+// ui_tests --exe=PATH [--cli=PATH] [--screenshot=PATH.bmp] [--expect-dpi=N] [GoogleTest flags]
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("--exe=", 0) == 0) o.Exe = Wide(a.substr(6));
+        else if (a.rfind("--cli=", 0) == 0) o.Cli = Wide(a.substr(6));
         else if (a.rfind("--screenshot=", 0) == 0) o.Screenshot = Wide(a.substr(13));
         else if (a.rfind("--expect-dpi=", 0) == 0) o.ExpectDpi = std::stoi(a.substr(13));
         else {
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
         }
     }
     if (o.Exe.empty()) {
-        std::fprintf(stderr, "usage: ui_tests --exe=PATH [--screenshot=PATH.bmp] [--expect-dpi=N]\n");
+        std::fprintf(stderr, "usage: ui_tests --exe=PATH [--cli=PATH] [--screenshot=PATH.bmp] [--expect-dpi=N]\n");
         return 2;
     }
     return RUN_ALL_TESTS();

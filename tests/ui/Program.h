@@ -18,6 +18,7 @@ namespace uitest {
 // Set by main from the command line.
 struct Options {
     std::wstring Exe;          // bindcalc.exe, as a Windows path
+    std::wstring Cli;          // bindcalc-cli.exe, whose image is checked too; empty: not checked
     std::wstring Screenshot;   // where to write the window's picture (BMP); empty: none
     int ExpectDpi = 0;         // the density this run must see; 0: any
 };

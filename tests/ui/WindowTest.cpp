@@ -15,8 +15,9 @@ using namespace uitest;
 
 namespace {
 
-// The screen's density as this run sees it (the program, also not
-// DPI-aware, sees the same) and the design's scale at that density: the
+// The screen's density as this run sees it (the program, DPI aware through
+// its manifest like this one, sees the same; Wine 8 treats every process as
+// DPI aware anyway) and the design's scale at that density: the
 // font height goes by pixels per inch over 96, everything else by the new
 // font's text height over the design's 13. At 144 ppi Tahoma -11 becomes
 // -17, 21 pixels high, so a left of 24 becomes 24 * 21 / 13 = 39 (38.8).
@@ -144,8 +145,9 @@ TEST_P(StartShown, TakesTheShowCommandItIsStartedWith) {
     if (c.Expect != ShowCase::Normal) {
         std::vector<std::string> want;
         for (const auto& s : kControls) want.push_back(Show(Scaled(s.Bounds)));
-        WaitFor([&] { return Layout(p) == want; });  // see ResizingAndMaximizingMoveNoControl
-        EXPECT_EQ(Layout(p), want);
+        std::vector<std::string> now;
+        WaitFor([&] { return (now = Layout(p)) == want; });  // see ResizingAndMaximizingMoveNoControl
+        EXPECT_EQ(now, want);
     }
     // Started minimized, the window has not been active yet: restored, it
     // becomes active for the first time and CheckBox1 takes the focus.
@@ -269,6 +271,43 @@ TEST(Layout, ControlsUseTahomaEightPoint) {
     EXPECT_EQ(line.bottom - line.top, d.TextHeight) << "line height of the edit box";
 }
 
+// Nothing is clipped at any density: each caption, measured in Tahoma at
+// the scaled height (the linked CJK face supplies its glyphs, as when the
+// box draws it), fits its box beside the check mark, and a line of the edit
+// box fits inside it. The mark with its gap takes 13 + 4 pixels at 96 ppi
+// and scales with the density: at 192 ppi "禁止摆摊" is 4 * 22 pixels wide
+// next to a 34 pixel mark, in a box 201 pixels wide.
+TEST(Layout, EveryCaptionFitsItsBox) {
+    const Density& d = Screen();
+    Program p;
+    auto controls = p.Controls();
+    ASSERT_EQ(controls.size(), std::size(kControls));
+    HDC dc = GetDC(nullptr);
+    HFONT font = Tahoma(d.FontHeight);
+    HGDIOBJ old = SelectObject(dc, font);
+    const int mark = MulDiv(13 + 4, d.Dpi, 96);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (!kControls[i].Caption) continue;
+        const std::wstring caption = TextOf(controls[i]);
+        SIZE text{};
+        GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+        const SIZE box = ClientSize(controls[i]);
+        EXPECT_LE(mark + text.cx, box.cx) << "\"" << Utf8(caption) << "\" is " << text.cx << " pixels wide beside a "
+                                          << mark << " pixel mark, in a box " << box.cx << " wide at " << d.Dpi << " ppi";
+        EXPECT_LE(text.cy, box.cy) << "\"" << Utf8(caption) << "\" is " << text.cy << " pixels high, its box " << box.cy;
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+
+    HWND edit = p.Edit();
+    RECT line{};
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&line));
+    const SIZE client = ClientSize(edit);
+    EXPECT_GE(line.top, 0);
+    EXPECT_LE(line.bottom, client.cy) << "a line of Edit1 is cut off at " << d.Dpi << " ppi";
+}
+
 TEST(Layout, ResizingAndMaximizingMoveNoControl) {
     Program p;
     HWND f = p.Form();
@@ -282,12 +321,15 @@ TEST(Layout, ResizingAndMaximizingMoveNoControl) {
     // parent's by a moment after a move (seen: 4 pixels, the frame's width,
     // right after maximizing), so the layout is polled; a control that really
     // moved never reads as designed again, and fails at the bound.
-    WaitFor([&] { return Layout(p) == before; });
-    EXPECT_EQ(Layout(p), before) << "after resizing";
+    // The read that ended the wait is the one compared: a further read can
+    // lag again (seen at 120 ppi, right after maximizing).
+    std::vector<std::string> now;
+    WaitFor([&] { return (now = Layout(p)) == before; });
+    EXPECT_EQ(now, before) << "after resizing";
     PostMessageW(f, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     ASSERT_TRUE(WaitFor([&] { return IsZoomed(f) != FALSE; })) << "did not maximize";
-    WaitFor([&] { return Layout(p) == before; });
-    EXPECT_EQ(Layout(p), before) << "after maximizing";
+    WaitFor([&] { return (now = Layout(p)) == before; });
+    EXPECT_EQ(now, before) << "after maximizing";
 }
 
 // --- What the window does -------------------------------------------------
@@ -401,6 +443,41 @@ INSTANTIATE_TEST_SUITE_P(
                                     p.TypeChord({VK_MENU, VK_F4});
                                 }}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+// When the message loop fails, the program must say so and end with exit
+// code 1, never 0 as if the user had closed it. Under Wine a WM_SETTEXT of
+// 1 MiB to the edit box makes the program's GetMessageW fail (the copy of the
+// text overflows the stack inside Wine), which provokes it here. The program
+// never answers that message, so the send is given up after a second.
+TEST(Failure, AFailingMessageLoopIsShownAndEndsWithExitCodeOne) {
+    Program p;
+    const std::wstring huge(std::size_t{1} << 20, L'7');
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(p.Edit(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(huge.c_str()), SMTO_ABORTIFHUNG, 1000,
+                        &ignored);
+    HWND box = nullptr;
+    const bool shown = WaitFor([&] {
+        for (HWND w : TopLevelWindows(p.ProcessId())) {
+            wchar_t cls[16] = {};
+            GetClassNameW(w, cls, 16);
+            if (w != p.Form() && lstrcmpW(cls, L"#32770") == 0) box = w;
+        }
+        return box != nullptr;
+    });
+    if (!shown) {
+        auto code = p.WaitExit(std::chrono::milliseconds(0));
+        ASSERT_FALSE(code) << "ended with exit code " << *code << " and said nothing";
+        GTEST_SKIP() << "this Wine's GetMessageW did not fail on a 1 MiB WM_SETTEXT";
+    }
+    std::wstring said;
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) said += TextOf(c) + L"\n";
+    EXPECT_NE(said.find(L"GetMessageW"), std::wstring::npos) << Utf8(said);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    auto code = p.WaitExit();
+    ASSERT_TRUE(code) << "still running 5 s after its message was closed";
+    EXPECT_EQ(*code, 1u);
+    std::printf("the program said: %s", Utf8(said).c_str());
+}
 
 // --- A picture for the documentation --------------------------------------
 

@@ -3,7 +3,7 @@
 # prefixes (and with them any program a failed test left running) and Xvfb.
 set -u
 dir=$1
-for env in "$dir/env" "$dir/dpi144/env"; do
+for env in "$dir/env" "$dir"/dpi*/env; do
     [ -r "$env" ] || continue
     ( . "$env"; wineserver -k 2>/dev/null; wineserver -w 2>/dev/null ) || true
 done
@@ -14,5 +14,5 @@ if [ -r "$dir/xvfb.pid" ]; then
     fi
     rm -f "$dir/xvfb.pid"
 fi
-rm -f "$dir/env" "$dir/dpi144/env"
+rm -f "$dir/env" "$dir"/dpi*/env
 exit 0

@@ -1,10 +1,11 @@
 #!/bin/bash
-# setup.sh DIR: makes what every Windows test of this run needs, in DIR:
+# setup.sh DIR [N...]: makes what every Windows test of this run needs, in DIR:
 #   - an Xvfb display of its own (Wine's windows need an X server);
 #   - DIR/prefix, a fresh Wine prefix at 96 pixels per inch, and
-#     DIR/dpi144/prefix, one at 144, both set up for testing (below);
+#     DIR/dpiN/prefix, one at each further density N given, all set up for
+#     testing (below);
 #   - a persistent wineserver for each, so no test pays for a server start;
-#   - DIR/env and DIR/dpi144/env, read by wine-run.sh.
+#   - DIR/env and DIR/dpiN/env, read by wine-run.sh.
 # cleanup.sh DIR undoes it all.
 set -euo pipefail
 
@@ -19,6 +20,8 @@ for fd in /proc/$$/fd/*; do
 done
 
 dir=$(realpath -m "$1")
+shift
+densities=("$@")
 here=$(dirname "$(realpath "$0")")
 root=$(realpath "$here/../..")
 # wine-prefix.sh checks for Wine and the fonts; the display is this script's.
@@ -30,7 +33,8 @@ fi
 # Whatever an earlier run left behind (a crash, an interrupted ctest) goes first.
 "$here/cleanup.sh" "$dir" >/dev/null 2>&1 || true
 rm -rf "$dir"
-mkdir -p "$dir/dpi144"
+mkdir -p "$dir"
+for n in "${densities[@]}"; do mkdir -p "$dir/dpi$n"; done
 
 # The display. -displayfd picks a free number and writes it once the server
 # accepts connections, so there is no guessing and no race with another run.
@@ -66,17 +70,19 @@ ENV
     )
 }
 
-# The two prefixes boot in parallel: about one prefix's time for both.
+# The prefixes boot in parallel: about one prefix's time for all of them.
+pids=()
 make_prefix "$dir" 96 &
-p96=$!
-make_prefix "$dir/dpi144" 144 &
-p144=$!
+pids+=($!)
+for n in "${densities[@]}"; do
+    make_prefix "$dir/dpi$n" "$n" &
+    pids+=($!)
+done
 status=0
-wait $p96 || status=1
-wait $p144 || status=1
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 if [ $status -ne 0 ]; then
-    tail -n 20 "$dir/prefix.wineboot.log" "$dir/dpi144/prefix.wineboot.log" >&2 || true
+    tail -n 20 "$dir/prefix.wineboot.log" "$dir"/dpi*/prefix.wineboot.log >&2 || true
     echo "wine fixture: could not make the Wine prefixes in $dir" >&2
     exit 1
 fi
-echo "wine fixture: display $display, prefixes $dir/prefix (96 ppi) and $dir/dpi144/prefix (144 ppi)"
+echo "wine fixture: display $display, prefixes $dir/prefix (96 ppi)${densities:+ and $dir/dpiN/prefix for N = ${densities[*]}}"
