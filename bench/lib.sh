@@ -1,4 +1,5 @@
-# Sourced by the start-up benchmarks (bench/startup-*.sh): a private Xvfb, the
+# Sourced by the start-up benchmarks (bench/startup-*.sh), with their
+# arguments: the rounds asked for, the builds, a private Xvfb, the
 # alternating rounds, and the report. The caller defines run_NAME for each of
 # its two programs: one probe run (bench/probe), printing the probe's line.
 
@@ -14,12 +15,21 @@ bench_cleanup() {
 trap bench_cleanup EXIT
 trap 'exit 130' INT TERM
 
-# bench_rounds_arg N: the number of rounds asked for, at least 30.
-bench_rounds_arg() {
-    if ! [[ $1 =~ ^[0-9]+$ ]] || [ "$1" -lt 30 ]; then
-        echo "$(basename "$0"): at least 30 rounds (got '$1')" >&2
-        exit 2
-    fi
+# The rounds asked for on the command line: 30 unless told, at least 30.
+bench_rounds=${1:-30}
+if ! [[ $bench_rounds =~ ^[0-9]+$ ]] || [ "$bench_rounds" -lt 30 ]; then
+    echo "$(basename "$0"): at least 30 rounds (got '$bench_rounds')" >&2
+    exit 2
+fi
+
+# bench_build SOURCE DIR "TARGETS" [CMAKE OPTIONS...]: an optimised build
+# without tests, said nothing of unless it fails.
+bench_build() {
+    local source=$1 dir=$2 targets=$3
+    shift 3
+    cmake -S "$source" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "$@" >"$bench_tmp/build.log" 2>&1 &&
+        cmake --build "$dir" --target $targets -j"$(nproc)" >>"$bench_tmp/build.log" 2>&1 ||
+        { cat "$bench_tmp/build.log" >&2; echo "$(basename "$0"): the build in $dir failed" >&2; exit 1; }
 }
 
 # A display of its own, with no window manager; Xvfb picks a free number
@@ -57,6 +67,7 @@ bench_once() {  # NAME ROUND WARMUP
 
 # bench_report A B: the figures of every counted round, A against B.
 bench_report() {
+    echo "ratio: $1's median over $2's; paired: the median of the rounds' ratios"
     awk -v a="$1" -v b="$2" -v keys="shown_ms:window mapped (ms),painted_ms:first paint (ms),pss_kb:PSS shown (KiB),pss_anon_kb:anonymous PSS (KiB),peak_rss_kb:peak RSS (KiB)" \
         -f "$(dirname "${BASH_SOURCE[0]}")/summary.awk" "$bench_tmp/results"
 }

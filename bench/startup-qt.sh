@@ -9,14 +9,10 @@
 # Usage: bench/startup-qt.sh [rounds]    (default 30, at least 30)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-rounds=${1:-30}
 . bench/lib.sh
-bench_rounds_arg "$rounds"
-
 scripts/deps.sh linux bench
 out=build/bench-linux
-cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBINDCALC_SANITIZE=OFF >/dev/null
-cmake --build "$out" --target bindcalc floor_qt x11_probe -j"$(nproc)" >/dev/null
+bench_build . "$out" "bindcalc floor_qt x11_probe" -DBINDCALC_SANITIZE=OFF
 probe=$out/bench/probe/x11_probe
 
 bench_start_xvfb
@@ -27,7 +23,7 @@ unset QT_SCALE_FACTOR QT_QPA_PLATFORMTHEME WAYLAND_DISPLAY
 # Memory is read 250 ms after the first paint, once the window has settled.
 run_bindcalc() { "$probe" --hold-ms 250 -- "$out/ui/bindcalc"; }
 run_floor() { "$probe" --hold-ms 250 -- "$out/bench/floor-qt/floor_qt"; }
-bench_alternate "$rounds" 3 bindcalc floor
+bench_alternate "$bench_rounds" 3 bindcalc floor
 
-echo "Qt 6 on Xvfb, $rounds rounds each, alternated; ratio: of the medians; paired: median of the rounds' ratios"
+echo "Qt 6 on Xvfb, $bench_rounds rounds each, alternated"
 bench_report bindcalc floor

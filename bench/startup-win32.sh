@@ -15,18 +15,12 @@
 # Usage: bench/startup-win32.sh [rounds]    (default 30, at least 30)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-rounds=${1:-30}
 . bench/lib.sh
-bench_rounds_arg "$rounds"
-
 scripts/deps.sh win32 bench
 out=build/bench-win32
-cmake -S . -B "$out" --toolchain "$PWD/cmake/toolchain-i686-w64-mingw32.cmake" \
-      -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$out" --target bindcalc bindcalc-cli floor_win32 -j"$(nproc)" >/dev/null
+bench_build . "$out" "bindcalc bindcalc-cli floor_win32" --toolchain "$PWD/cmake/toolchain-i686-w64-mingw32.cmake"
 # The probe runs on the host: its own small project, without Qt.
-cmake -S bench/probe -B build/bench-probe -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/bench-probe -j"$(nproc)" >/dev/null
+bench_build bench/probe build/bench-probe x11_probe
 probe=build/bench-probe/x11_probe
 bindcalc=$out/ui/bindcalc.exe floor=$out/bench/floor-win32/floor_win32.exe cli=$out/cli/bindcalc-cli.exe
 
@@ -43,9 +37,9 @@ bench_on_exit=('kill '"$idle"' 2>/dev/null' "${bench_on_exit[@]}")
 
 run_bindcalc() { "$probe" --hold-ms 250 -- wine "$bindcalc"; }
 run_floor() { "$probe" --hold-ms 250 -- wine "$floor"; }
-bench_alternate "$rounds" 5 bindcalc floor
+bench_alternate "$bench_rounds" 5 bindcalc floor
 
-echo "Win32 under Wine $(wine --version | sed 's/^wine-//'), on Xvfb, $rounds rounds each, alternated; ratio: of the medians; paired: median of the rounds' ratios"
+echo "Win32 under Wine $(wine --version | sed 's/^wine-//'), on Xvfb, $bench_rounds rounds each, alternated"
 bench_report bindcalc floor
 size() { stat -c %s "$1"; }
 printf '%-26s %-26s %-26s %8.3f\n' "exe, stripped (bytes)" "$(size "$bindcalc")" "$(size "$floor")" \
