@@ -178,7 +178,8 @@ int main(int argc, char** argv) {
         if (paintedMs >= 0) break;
         int status = 0;
         if (waitpid(child, &status, WNOHANG) == child) {
-            std::fprintf(stderr, "x11-probe: the program ended before it showed a window\n");
+            std::fprintf(stderr, "x11-probe: the program ended before %s\n",
+                         shown == XCB_WINDOW_NONE ? "it showed a window" : "its window was drawn");
             return WIFEXITED(status) && WEXITSTATUS(status) != 0 ? WEXITSTATUS(status) : 125;
         }
         if (NowMs() - start > timeoutMs) {
