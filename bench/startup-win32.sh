@@ -27,8 +27,8 @@ bindcalc=$out/ui/bindcalc.exe floor=$out/bench/floor-win32/floor_win32.exe cli=$
 bench_start_xvfb
 export WINEPREFIX=$bench_tmp/prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
 unset WAYLAND_DISPLAY
-scripts/wine-prefix.sh "$WINEPREFIX" --no-window-manager >/dev/null
 bench_on_exit+=('wineserver -k 2>/dev/null; wineserver -w 2>/dev/null')
+scripts/wine-prefix.sh "$WINEPREFIX" --no-window-manager >/dev/null
 wineserver -p
 wine cmd /c exit </dev/null >/dev/null 2>&1
 wine notepad </dev/null >/dev/null 2>&1 &
