@@ -25,6 +25,9 @@ if [ $want_linux = 1 ]; then
   packages+=(qt6-base-dev libgl-dev libxcb1-dev fonts-wqy-zenhei fonts-wine xvfb xauth x11-apps xdotool imagemagick clang libclang-rt-14-dev)
   # bindcalc-cli(1) is written by help2man from the program's --help.
   packages+=(help2man)
+  # xcb's DAMAGE for the X probe that times the window; fontconfig's headers
+  # for the back end, which loads its configuration on a thread of its own.
+  packages+=(libxcb-damage0-dev libfontconfig-dev)
 fi
 if [ $want_win32 = 1 ]; then
   # The i686 cross compiler (win32 threads: no winpthread DLL to ship), Wine
@@ -42,7 +45,8 @@ if [ $want_release = 1 ]; then
              man-db python3-pefile xdotool)
 fi
 if [ $want_bench = 1 ]; then
-  packages+=(time xdotool)
+  # The start-up benchmarks' X probe (xcb with DAMAGE) and display.
+  packages+=(time xdotool libxcb1-dev libxcb-damage0-dev xvfb)
 fi
 
 missing=()

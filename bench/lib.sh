@@ -1,0 +1,73 @@
+# Sourced by the start-up benchmarks (bench/startup-*.sh), with their
+# arguments: the rounds asked for, the builds, a private Xvfb, the
+# alternating rounds, and the report. The caller defines run_NAME for each of
+# its two programs: one probe run (bench/probe), printing the probe's line.
+
+bench_tmp=$(mktemp -d)
+bench_xvfb_pid=
+bench_on_exit=()   # commands the caller adds, run first at exit
+bench_cleanup() {
+    local cmd
+    for cmd in "${bench_on_exit[@]}"; do eval "$cmd" || true; done
+    if [ -n "$bench_xvfb_pid" ]; then kill "$bench_xvfb_pid" 2>/dev/null; wait "$bench_xvfb_pid" 2>/dev/null; fi
+    rm -rf "$bench_tmp"
+}
+trap bench_cleanup EXIT
+trap 'exit 130' INT TERM
+
+# The rounds asked for on the command line: 30 unless told, at least 30.
+bench_rounds=${1:-30}
+if ! [[ $bench_rounds =~ ^[0-9]+$ ]] || [ "$bench_rounds" -lt 30 ]; then
+    echo "$(basename "$0"): at least 30 rounds (got '$bench_rounds')" >&2
+    exit 2
+fi
+
+# bench_build SOURCE DIR "TARGETS" [CMAKE OPTIONS...]: an optimised build
+# without tests, said nothing of unless it fails.
+bench_build() {
+    local source=$1 dir=$2 targets=$3
+    shift 3
+    cmake -S "$source" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "$@" >"$bench_tmp/build.log" 2>&1 &&
+        cmake --build "$dir" --target $targets -j"$(nproc)" >>"$bench_tmp/build.log" 2>&1 ||
+        { cat "$bench_tmp/build.log" >&2; echo "$(basename "$0"): the build in $dir failed" >&2; exit 1; }
+}
+
+# A display of its own, with no window manager; Xvfb picks a free number
+# and writes it to fd 3 once it accepts connections.
+bench_start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$bench_tmp/display" >/dev/null 2>&1 </dev/null &
+    bench_xvfb_pid=$!
+    for _ in $(seq 100); do [ -s "$bench_tmp/display" ] && break; sleep 0.05; done
+    [ -s "$bench_tmp/display" ] || { echo "$(basename "$0"): Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=":$(head -n1 "$bench_tmp/display")"
+}
+
+# bench_alternate ROUNDS WARMUP A B: WARMUP uncounted rounds, then ROUNDS
+# counted ones, of run_A and run_B in turn (A B, then B A, ...) so that a
+# drift of the machine hits both alike. Records go to $bench_tmp/results.
+bench_alternate() {
+    local rounds=$1 warmup=$2 a=$3 b=$4 i first second
+    for i in $(seq $((warmup + rounds))); do
+        if [ $((i % 2)) = 1 ]; then first=$a second=$b; else first=$b second=$a; fi
+        bench_once "$first" "$i" "$warmup"
+        bench_once "$second" "$i" "$warmup"
+    done
+}
+
+bench_once() {  # NAME ROUND WARMUP
+    local line
+    if ! line=$("run_$1" 2>"$bench_tmp/stderr"); then
+        echo "$(basename "$0"): $1 failed in round $2: $line" >&2
+        cat "$bench_tmp/stderr" >&2
+        exit 1
+    fi
+    [ "$2" -gt "$3" ] && echo "$1 $2 $line" >>"$bench_tmp/results"
+    return 0
+}
+
+# bench_report A B: the figures of every counted round, A against B.
+bench_report() {
+    echo "ratio: $1's median over $2's; paired: the median of the rounds' ratios"
+    awk -v a="$1" -v b="$2" -v keys="shown_ms:window mapped (ms),painted_ms:first paint (ms),pss_kb:PSS shown (KiB),pss_anon_kb:anonymous PSS (KiB),peak_rss_kb:peak RSS (KiB)" \
+        -f "$(dirname "${BASH_SOURCE[0]}")/summary.awk" "$bench_tmp/results"
+}
