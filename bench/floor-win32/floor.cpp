@@ -42,7 +42,12 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
-    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    // System32 only, as bindcalc asks where the system has the call (it is
+    // newer than XP, so it is looked up, and the floor starts where bindcalc does).
+    using SetDefaultDirs = BOOL(WINAPI*)(DWORD);
+    if (auto setDefault = reinterpret_cast<SetDefaultDirs>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories"))))
+        setDefault(0x00000800);  // LOAD_LIBRARY_SEARCH_SYSTEM32
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 
