@@ -62,9 +62,7 @@ void TApplication::Initialize() {
 }
 
 void TApplication::Run() {
-    if (!MainForm) return;
-    MainForm->HandleNeeded();
-    MainForm->NativeForm()->ShowMain();
+    if (!ShowMainForm()) return;
     MSG msg;
     for (;;) {
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
@@ -94,6 +92,6 @@ void TApplication::Run() {
     }
 }
 
-void TApplication::ShowException(const std::exception& E) {
-    MessageBoxW(nullptr, forms::win32::Widen(E.what()).c_str(), L"bindcalc", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+void TApplication::ShowException(const forms::TError& E) {
+    MessageBoxW(nullptr, forms::win32::Widen(E.Message).c_str(), L"bindcalc", MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }

@@ -9,6 +9,7 @@
 
 #include "calc/BindFlags.h"
 #include "forms/win32/Win32Controls.h"
+#include "tests/scenarios/ClickCounter.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -25,7 +26,8 @@ protected:
 
     void SetUp() override {
         form = new TForm1(Application);
-        form->HandleNeeded();
+        ASSERT_FALSE(form->Error()) << form->Error().Message;
+        ASSERT_TRUE(form->HandleNeeded()) << form->Error().Message;
         window = FindWindowExW(nullptr, nullptr, L"TForm", nullptr);
         ASSERT_NE(window, nullptr);
         controls = Children(window);
@@ -68,22 +70,17 @@ TEST_F(Win32Form, CaptionsAndStatesReachTheNativeBoxes) {
 // A change by code raises OnClick once, as a click does; setting the state a
 // box already has raises nothing.
 TEST_F(Win32Form, ACheckedChangeByCodeRaisesOnClickOnce) {
-    int calls = 0;
-    const TNotifyEvent handler = form->CheckBox8->OnClick;
-    form->CheckBox8->OnClick = [&](TObject* Sender) {
-        ++calls;
-        handler(Sender);
-    };
+    ClickCounter clicks(*form->CheckBox8);
     form->CheckBox8->Checked = true;
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(clicks.Count, 1);
     EXPECT_EQ(SendMessageW(controls[7], BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(static_cast<std::string>(form->Edit1->Text), "256");
     form->CheckBox8->Checked = true;
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(clicks.Count, 1);
 
     // A click on the native box comes back through BN_CLICKED: once more.
     SendMessageW(controls[7], BM_CLICK, 0, 0);
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(clicks.Count, 2);
     EXPECT_FALSE(form->CheckBox8->Checked);
     EXPECT_EQ(static_cast<std::string>(form->Edit1->Text), "0");
 }

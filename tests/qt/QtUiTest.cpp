@@ -18,6 +18,7 @@
 
 #include "calc/BindFlags.h"
 #include "tests/scenarios/BindScenarios.h"
+#include "tests/scenarios/ClickCounter.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -53,7 +54,7 @@ class QtUiTest : public QObject {
     // Makes and shows a fresh window, as the program does, and finds its widgets.
     bool Show() {
         form_ = std::make_unique<TForm1>(Application);
-        form_->HandleNeeded();
+        if (form_->Error() || !form_->HandleNeeded()) return false;
         form_->NativeForm()->ShowMain();
         window_ = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -185,26 +186,21 @@ private Q_SLOTS:
     // OnClick once for each change, whoever makes it, and never without one.
     void raisesOnClickOncePerChange() {
         TCheckBox* box = form_->CheckBox3;
-        int clicks = 0;
-        TNotifyEvent handler = box->OnClick;
-        box->OnClick = [&](TObject* sender) {
-            ++clicks;
-            handler(sender);
-        };
+        ClickCounter clicks(*box);
         Change(boxes_[2], Toggle::Square);
-        QCOMPARE(clicks, 1);
+        QCOMPARE(clicks.Count, 1);
         Change(boxes_[2], Toggle::Space);
-        QCOMPARE(clicks, 2);
+        QCOMPARE(clicks.Count, 2);
         box->Checked = true;  // by code: TCheckBox raises it, the widget must not again
-        QCOMPARE(clicks, 3);
+        QCOMPARE(clicks.Count, 3);
         QVERIFY(boxes_[2]->isChecked());
         QCOMPARE(edit_->text(), QStringLiteral("4"));
         box->Checked = true;  // no change, no event
-        QCOMPARE(clicks, 3);
+        QCOMPARE(clicks.Count, 3);
         // A press on the box released outside it is no click.
         QTest::mousePress(boxes_[2], Qt::LeftButton, {}, QPoint(8, 8));
         QTest::mouseRelease(boxes_[2], Qt::LeftButton, {}, QPoint(8, 60));
-        QCOMPARE(clicks, 3);
+        QCOMPARE(clicks.Count, 3);
         QVERIFY(boxes_[2]->isChecked());
     }
 
