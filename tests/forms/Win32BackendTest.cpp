@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,59 @@ TEST_F(Win32Form, AFailingMessageLoopIsShownAndSetsExitCodeOne) {
             EXPECT_NE(shownText.find(firstLine), std::wstring::npos) << "the system's reason is not shown";
         }
     }
+    Application->MainForm = nullptr;
+    Application->ExitCode = 0;
+    PatchImport("user32.dll", "GetMessageW", getMessage);
+    PatchImport("user32.dll", "MessageBoxW", messageBox);
+}
+
+// TForm1 made from its design with one width written as a string.
+class TBrokenForm1 : public TForm1 {
+public:
+    explicit TBrokenForm1(TComponent* Owner) : TForm1(Owner, {"Unit1.dfm", Text()}) {}
+
+    static const std::string& Text() {
+        static const std::string text = [] {
+            std::string t(Unit1_dfm.Text);
+            t.replace(t.find("Width = 97"), 10, "Width = 'wide'");
+            return t;
+        }();
+        return text;
+    }
+
+    // What the user must be told: the broken line and the reason.
+    static std::string Message() {
+        const std::string& t = Text();
+        const auto line = 1 + std::count(t.begin(), t.begin() + static_cast<long>(t.find("'wide'")), '\n');
+        return "Unit1.dfm(" + std::to_string(line) + "): 'Width' takes a number, not a string";
+    }
+};
+
+// Start-up as the main block runs it, with a design that does not fit: the
+// user is told the line and the reason, the program ends with exit code 1,
+// and Run makes no window and runs no loop (a loop would meet the failing
+// GetMessageW at once).
+TEST(Win32Start, ABrokenDesignIsReportedAndEndsWithExitCode1) {
+    static const PumpFailure loopRan = {"the loop ran", -1, ERROR_INVALID_WINDOW_HANDLE, L""};
+    void* getMessage = PatchImport("user32.dll", "GetMessageW", reinterpret_cast<void*>(&FailingGetMessage));
+    void* messageBox = PatchImport("user32.dll", "MessageBoxW", reinterpret_cast<void*>(&RecordingMessageBox));
+    ASSERT_TRUE(getMessage && messageBox) << "this program does not import GetMessageW and MessageBoxW";
+    failure = &loopRan;
+    failedCalls = 0;
+    shownText.clear();
+
+    Application->Initialize();
+    TBrokenForm1* form = nullptr;
+    Application->CreateForm(form);
+    EXPECT_EQ(forms::win32::Narrow(shownText), TBrokenForm1::Message());
+    EXPECT_EQ(Application->ExitCode, 1);
+    EXPECT_EQ(Application->MainForm, form);
+    Application->Run();
+    EXPECT_EQ(failedCalls, 0);
+    EXPECT_EQ(form->NativeForm(), nullptr);
+
+    // The application as the other tests expect it.
+    delete form;
     Application->MainForm = nullptr;
     Application->ExitCode = 0;
     PatchImport("user32.dll", "GetMessageW", getMessage);
