@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "calc/BindFlags.h"
 #include "forms/win32/Win32Controls.h"
+#include "tests/scenarios/BrokenForm1.h"
 #include "tests/scenarios/ClickCounter.h"
 #include "ui/Unit1.h"
 
@@ -173,28 +173,6 @@ TEST_F(Win32Form, AFailingMessageLoopIsShownAndSetsExitCodeOne) {
     PatchImport("user32.dll", "GetMessageW", getMessage);
     PatchImport("user32.dll", "MessageBoxW", messageBox);
 }
-
-// TForm1 made from its design with one width written as a string.
-class TBrokenForm1 : public TForm1 {
-public:
-    explicit TBrokenForm1(TComponent* Owner) : TForm1(Owner, {"Unit1.dfm", Text()}) {}
-
-    static const std::string& Text() {
-        static const std::string text = [] {
-            std::string t(Unit1_dfm.Text);
-            t.replace(t.find("Width = 97"), 10, "Width = 'wide'");
-            return t;
-        }();
-        return text;
-    }
-
-    // What the user must be told: the broken line and the reason.
-    static std::string Message() {
-        const std::string& t = Text();
-        const auto line = 1 + std::count(t.begin(), t.begin() + static_cast<long>(t.find("'wide'")), '\n');
-        return "Unit1.dfm(" + std::to_string(line) + "): 'Width' takes a number, not a string";
-    }
-};
 
 // Start-up as the main block runs it, with a design that does not fit: the
 // user is told the line and the reason, the program ends with exit code 1,

@@ -8,16 +8,19 @@
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <array>
 #include <memory>
 
 #include "calc/BindFlags.h"
 #include "tests/scenarios/BindScenarios.h"
+#include "tests/scenarios/BrokenForm1.h"
 #include "tests/scenarios/ClickCounter.h"
 #include "ui/Unit1.h"
 
@@ -252,6 +255,33 @@ private Q_SLOTS:
                 }
             QCOMPARE(glyphs, box->text().size());
         }
+    }
+
+    // Start-up as the main block runs it, with a design that does not fit:
+    // the user is told the line and the reason, the program ends with exit
+    // code 1, and Run shows no window and runs no loop.
+    void aBrokenDesignIsReportedAndEndsWithExitCode1() {
+        QString shown;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->accept();
+            }
+        });
+        poll.start(2);
+        TBrokenForm1* form = nullptr;
+        Application->CreateForm(form);
+        poll.stop();
+        std::unique_ptr<TBrokenForm1> owned(form);
+        QCOMPARE(shown, Q(TBrokenForm1::Message()));
+        QCOMPARE(Application->ExitCode, 1);
+        QCOMPARE(Application->MainForm, form);
+        Application->Run();
+        QCOMPARE(form->NativeForm(), nullptr);
+        // The application as the other tests expect it.
+        Application->MainForm = nullptr;
+        Application->ExitCode = 0;
     }
 
     // Last: once added, Tahoma stays for the rest of the run.
