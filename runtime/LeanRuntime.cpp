@@ -27,6 +27,9 @@ void* operator new(std::size_t Size) {
     Fail("out of memory");
 }
 void* operator new[](std::size_t Size) { return operator new(Size); }
+// The forms that may fail say so with null, as they must.
+void* operator new(std::size_t Size, const std::nothrow_t&) noexcept { return std::malloc(Size ? Size : 1); }
+void* operator new[](std::size_t Size, const std::nothrow_t&) noexcept { return std::malloc(Size ? Size : 1); }
 void operator delete(void* P) noexcept { std::free(P); }
 void operator delete[](void* P) noexcept { std::free(P); }
 void operator delete(void* P, std::size_t) noexcept { std::free(P); }
