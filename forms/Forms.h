@@ -75,8 +75,6 @@ public:
     // The main window gets the taskbar button itself.
     bool MainFormOnTaskBar = false;
     TForm* MainForm = nullptr;
-    // What the program ends with: 0, or 1 once an error has stopped it.
-    int ExitCode = 0;
 
     // Creates a form owned by the application; the first becomes the main
     // form. A form that could not be made is reported, and stops the program.
@@ -91,7 +89,7 @@ public:
     // returns at once where an error has stopped the program already.
     void Run();
     // What the process ends with: 0 for a normal close; set non-zero by
-    // whatever ends the program abnormally.
+    // whatever ends the program abnormally (1 for an error at start).
     int ExitCode = 0;
 
     // Tells the user of an error, as the platform shows one.
