@@ -79,8 +79,7 @@ void TApplication::Run() {
             else wsprintfW(detail, L"GetMessageW returned 0x%08lX and gave no error code.", static_cast<DWORD>(got));
             const std::wstring text = L"bindcalc has to stop: the window system could not deliver its messages.\n\n" +
                                       (error ? SystemErrorText(error) : std::wstring()) + detail;
-            MessageBoxW(nullptr, text.c_str(), L"bindcalc", MB_OK | MB_ICONERROR | MB_TASKMODAL);
-            ExitCode = 1;
+            Stop({forms::win32::Narrow(text)});
             return;
         }
         // The dialog manager gives Tab and Shift+Tab their meaning among the
