@@ -2,6 +2,15 @@
 
 #include <algorithm>
 
+std::string forms::Concat(std::initializer_list<std::string_view> Parts) {
+    std::size_t size = 0;
+    for (std::string_view part : Parts) size += part.size();
+    std::string out;
+    out.reserve(size);
+    for (std::string_view part : Parts) out += part;
+    return out;
+}
+
 TComponent::TComponent(TComponent* AOwner) : owner_(AOwner) {
     if (owner_) owner_->components_.push_back(this);
 }

@@ -1,8 +1,8 @@
-// The base of the component layer: objects, owned components and properties.
+// The base of the component layer: objects, owned components, properties,
+// events, and the error values the layer returns where a step can fail.
 #pragma once
 
-#include <exception>
-#include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,19 +16,47 @@ public:
     virtual ~TObject() = default;
 };
 
-// The error the component layer throws: a message for the user and nothing
-// else. It keeps its own std::string rather than derive from
-// std::runtime_error, whose reference-counted string drags a second string
-// implementation into a static Windows build.
-class Exception : public std::exception {
-public:
-    explicit Exception(std::string Message) : Message(std::move(Message)) {}
-    const char* what() const noexcept override { return Message.c_str(); }
-    std::string Message;
+namespace forms {
+
+// Why the layer could not do what it was asked: a message for the user and,
+// for a fault in a stored design, that design's line. Empty when all went
+// well. Nothing in the layer throws; a step that can fail returns one of
+// these, or returns false and leaves one with the object it failed on.
+struct TError {
+    std::string Message;  // "Unit1.dfm(12): unknown property 'Colour' of TForm1"
+    int Line = 0;         // the design's line; 0 for an error outside any design
+    explicit operator bool() const { return !Message.empty(); }
 };
 
-// An event: the handler learns which object raised it.
-using TNotifyEvent = std::function<void(TObject* Sender)>;
+// Joins the parts of a message in one allocation, so that the layer builds
+// every message the same way rather than with chains of operator+.
+std::string Concat(std::initializer_list<std::string_view> Parts);
+
+}  // namespace forms
+
+// An event handler: a method and the object to call it on, two plain
+// pointers as the platform's closures are. Made with
+// `TNotifyEvent::Of<&TForm1::CheckBox1Click>(this)`; the handler learns
+// which object raised the event.
+class TNotifyEvent {
+public:
+    TNotifyEvent() = default;
+
+    template <auto Method, class C>
+    static TNotifyEvent Of(C* Self) {
+        return TNotifyEvent(Self, [](void* S, TObject* Sender) { (static_cast<C*>(S)->*Method)(Sender); });
+    }
+
+    explicit operator bool() const { return call_ != nullptr; }
+    void operator()(TObject* Sender) const { call_(self_, Sender); }
+
+private:
+    using Call = void (*)(void* Self, TObject* Sender);
+    TNotifyEvent(void* Self, Call C) : self_(Self), call_(C) {}
+
+    void* self_ = nullptr;
+    Call call_ = nullptr;
+};
 
 // A component belongs to its owner, which frees it when it is freed itself.
 // Freeing a component by hand first takes it out of its owner's list.

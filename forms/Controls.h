@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "forms/Classes.h"
 #include "forms/Native.h"
 
 namespace forms::design { struct Property; }
-class TPublished;
+class TReader;
 
 // A colour: an RGB value, or (with the top byte 0xFF) a system colour by index,
 // as the platform's colour constants are.
@@ -41,6 +42,9 @@ struct TFont {
 class TWinControl;
 
 class TControl : public TComponent {
+    TWinControl* GetParent() const { return parent_; }
+    void SetParent(TWinControl* Value);
+
 public:
     explicit TControl(TComponent* AOwner);
     ~TControl() override;
@@ -54,22 +58,38 @@ public:
     int TabOrder = -1;  // -1 until the design gives one
     bool TabStop = true;
 
-    TWinControl* Parent = nullptr;
+    // The window it sits in, which lists it among its Controls.
+    TProperty<TWinControl*, TControl, &TControl::GetParent, &TControl::SetParent> Parent{this};
 
     // Reads one property of the stored design; false where this class has no
-    // property of that name.
-    virtual bool ReadProperty(const forms::design::Property& Prop, const TPublished& Published);
+    // property of that name. A value of the wrong kind is the reader's error.
+    virtual bool ReadProperty(TReader& Reader, const forms::design::Property& Prop);
 
     forms::native::Control* Native() const { return native_.get(); }
 
 protected:
     friend class TForm;
-    // Makes the native control; the parent's already exists.
-    virtual void CreateNative(forms::native::Form& Parent) = 0;
+    // Makes the native control; the parent's already exists. False where the
+    // window system refuses it.
+    virtual bool CreateNative(forms::native::Form& Parent) = 0;
     std::unique_ptr<forms::native::Control> native_;
+
+private:
+    friend class TWinControl;
+    TWinControl* parent_ = nullptr;
 };
 
+// A control that holds others: those whose Parent it is, in the order they
+// were put there.
 class TWinControl : public TControl {
 public:
     using TControl::TControl;
+    ~TWinControl() override;
+
+    int ControlCount() const { return static_cast<int>(controls_.size()); }
+    TControl* Controls(int Index) const { return controls_[static_cast<std::size_t>(Index)]; }
+
+private:
+    friend class TControl;
+    std::vector<TControl*> controls_;
 };

@@ -5,23 +5,16 @@
 
 namespace forms {
 
-EDesignError::EDesignError(std::string_view File, int Line, const std::string& Message)
-    : Exception(std::string(File) + "(" + std::to_string(Line) + "): " + Message),
-      line_(Line) {}
+TError DesignError(std::string_view File, int Line, std::string_view Reason) {
+    return {Concat({File, "(", std::to_string(Line), "): ", Reason}), Line};
+}
 
 namespace design {
 namespace {
 
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-
-bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 void AppendUtf8(std::string& out, std::uint32_t cp) {
     if (cp < 0x80) {
@@ -41,21 +34,28 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
     }
 }
 
+// Every step returns false once it has met a fault, which Fail has kept with
+// the line it was met on; the callers pass that false straight up.
 class Parser {
 public:
     explicit Parser(const TDesignText& design) : file_(design.Name), text_(design.Text) {}
 
-    Object ParseRoot() {
+    TError ParseRoot(Object& root) {
         SkipBlank();
-        if (AtEnd()) Fail("the design is empty");
-        Object root = ParseObject();
-        SkipBlank();
-        if (!AtEnd()) Fail("text after the root object's 'end'");
-        return root;
+        if (AtEnd()) {
+            Fail("the design is empty");
+        } else if (ParseObject(root, 1)) {
+            SkipBlank();
+            if (!AtEnd()) Fail("text after the root object's 'end'");
+        }
+        return std::move(error_);
     }
 
 private:
-    [[noreturn]] void Fail(const std::string& message) const { throw EDesignError(file_, line_, message); }
+    bool Fail(std::string_view message) {
+        error_ = DesignError(file_, line_, message);
+        return false;
+    }
 
     bool AtEnd() const { return pos_ >= text_.size(); }
     char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
@@ -73,136 +73,136 @@ private:
         }
     }
     // A line holds one thing: after it only spaces, then the line's end.
-    void EndOfLine(const std::string& after) {
+    bool EndOfLine(std::string_view after) {
         SkipSpaces();
-        if (AtEnd()) return;
-        if (Peek() != '\n') Fail("unexpected text after " + after);
+        if (AtEnd()) return true;
+        if (Peek() != '\n') return Fail(Concat({"unexpected text after ", after}));
         ++pos_;
         ++line_;
+        return true;
     }
 
-    std::string Ident(const std::string& what) {
+    bool Ident(std::string_view what, std::string& out) {
         SkipSpaces();
-        if (!IsIdentStart(Peek())) Fail("expected " + what);
+        if (!IsIdentStart(Peek())) return Fail(Concat({"expected ", what}));
         std::size_t start = pos_;
         while (IsIdentChar(Peek())) ++pos_;
-        return std::string(text_.substr(start, pos_ - start));
+        out.assign(text_.substr(start, pos_ - start));
+        return true;
     }
 
-    std::string DottedIdent(const std::string& what) {
-        std::string name = Ident(what);
+    bool DottedIdent(std::string_view what, std::string& out) {
+        if (!Ident(what, out)) return false;
+        std::string part;
         while (Peek() == '.') {
             ++pos_;
-            name += '.';
-            name += Ident("a name after '.'");
+            if (!Ident("a name after '.'", part)) return false;
+            out += '.';
+            out += part;
         }
-        return name;
+        return true;
     }
 
-    Object ParseObject() {
-        Object object;
+    // One object and everything in it, down to its 'end'; Depth is its level.
+    bool ParseObject(Object& object, int depth) {
         object.Line = line_;
-        std::string keyword = Ident("'object'");
-        if (!SameText(keyword, "object")) Fail("expected 'object', found '" + keyword + "'");
-        object.Name = Ident("the object's name");
+        if (depth > MaxNesting)
+            return Fail(Concat({"objects nested more than ", std::to_string(MaxNesting), " levels deep"}));
+        std::string keyword;
+        if (!Ident("'object'", keyword)) return false;
+        if (!SameText(keyword, "object")) return Fail(Concat({"expected 'object', found '", keyword, "'"}));
+        if (!Ident("the object's name", object.Name)) return false;
         SkipSpaces();
-        if (Peek() != ':') Fail("expected ':' after '" + object.Name + "'");
+        if (Peek() != ':') return Fail(Concat({"expected ':' after '", object.Name, "'"}));
         ++pos_;
-        object.ClassName = Ident("the class of '" + object.Name + "'");
-        EndOfLine("the object's class");
+        if (!Ident(Concat({"the class of '", object.Name, "'"}), object.ClassName)) return false;
+        if (!EndOfLine("the object's class")) return false;
         for (;;) {
             SkipBlank();
             if (AtEnd()) {
                 line_ = object.Line;
-                Fail("'" + object.Name + "' has no 'end'");
+                return Fail(Concat({"'", object.Name, "' has no 'end'"}));
             }
             std::size_t mark = pos_;
-            std::string word = DottedIdent("a property, 'object' or 'end'");
-            if (SameText(word, "end")) {
-                EndOfLine("'end'");
-                return object;
-            }
+            std::string word;
+            if (!DottedIdent("a property, 'object' or 'end'", word)) return false;
+            if (SameText(word, "end")) return EndOfLine("'end'");
             if (SameText(word, "object")) {
                 pos_ = mark;
-                object.Children.push_back(ParseObject());
+                if (!ParseObject(object.Children.emplace_back(), depth + 1)) return false;
                 continue;
             }
-            Property prop;
-            prop.Name = word;
+            Property& prop = object.Properties.emplace_back();
+            prop.Name = std::move(word);
             prop.Line = line_;
-            prop.File = file_;
             SkipSpaces();
-            if (Peek() != '=') Fail("expected '=' after '" + word + "'");
+            if (Peek() != '=') return Fail(Concat({"expected '=' after '", prop.Name, "'"}));
             ++pos_;
-            prop.Value = ParseValue();
-            EndOfLine("the value of '" + word + "'");
-            object.Properties.push_back(std::move(prop));
+            if (!ParseValue(prop.Value)) return false;
+            if (!EndOfLine(Concat({"the value of '", prop.Name, "'"}))) return false;
         }
     }
 
-    Value ParseValue() {
+    bool ParseValue(Value& value) {
         SkipSpaces();
-        Value value;
         char c = Peek();
-        if (c == '-' || std::isdigit(static_cast<unsigned char>(c))) {
+        if (c == '-' || IsDigit(c)) {
             value.Kind = ValueKind::Integer;
             bool negative = c == '-';
             if (negative) ++pos_;
-            if (!std::isdigit(static_cast<unsigned char>(Peek()))) Fail("expected a number after '-'");
+            if (!IsDigit(Peek())) return Fail("expected a number after '-'");
             long long n = 0;
-            while (std::isdigit(static_cast<unsigned char>(Peek()))) {
+            while (IsDigit(Peek())) {
                 n = n * 10 + (Peek() - '0');
-                if (n > 0x7FFFFFFFLL + 1) Fail("number too large");
+                if (n > 0x7FFFFFFFLL + 1) return Fail("number too large");
                 ++pos_;
             }
-            if (IsIdentChar(Peek()) || Peek() == '.') Fail("malformed number");
+            if (IsIdentChar(Peek()) || Peek() == '.') return Fail("malformed number");
             value.Integer = negative ? -n : n;
-            if (value.Integer > 0x7FFFFFFFLL) Fail("number too large");
-        } else if (c == '\'' || c == '#') {
+            if (value.Integer > 0x7FFFFFFFLL) return Fail("number too large");
+            return true;
+        }
+        if (c == '\'' || c == '#') {
             value.Kind = ValueKind::String;
-            value.Text = ParseString();
-        } else if (c == '[') {
+            return ParseString(value.Text);
+        }
+        if (c == '[') {
             value.Kind = ValueKind::Set;
             ++pos_;
             SkipSpaces();
             if (Peek() == ']') {
                 ++pos_;
-                return value;
+                return true;
             }
             for (;;) {
-                value.Items.push_back(Ident("a name in the set"));
+                if (!Ident("a name in the set", value.Items.emplace_back())) return false;
                 SkipSpaces();
                 if (Peek() == ']') {
                     ++pos_;
-                    return value;
+                    return true;
                 }
-                if (Peek() != ',') Fail("expected ',' or ']' in the set");
+                if (Peek() != ',') return Fail("expected ',' or ']' in the set");
                 ++pos_;
             }
-        } else if (IsIdentStart(c)) {
-            value.Kind = ValueKind::Identifier;
-            value.Text = DottedIdent("a value");
-        } else {
-            Fail("expected a value");
         }
-        return value;
+        if (IsIdentStart(c)) {
+            value.Kind = ValueKind::Identifier;
+            return DottedIdent("a value", value.Text);
+        }
+        return Fail("expected a value");
     }
 
     // 'quoted' parts ('' is one quote) and #units joined, as UTF-8. A long
     // string may go on after a '+' at the end of a line.
-    std::string ParseString() {
-        std::string out;
+    bool ParseString(std::string& out) {
         std::uint32_t pendingHigh = 0;  // a high surrogate waiting for its low half
-        auto flushHigh = [&] {
-            if (pendingHigh) Fail("a lone UTF-16 surrogate in a string");
-        };
         for (;;) {
             char c = Peek();
             if (c == '\'') {
-                flushHigh();
+                if (pendingHigh) return Fail("a lone UTF-16 surrogate in a string");
                 ++pos_;
                 for (;;) {
-                    if (AtEnd() || Peek() == '\n') Fail("string not closed");
+                    if (AtEnd() || Peek() == '\n') return Fail("string not closed");
                     if (Peek() == '\'') {
                         ++pos_;
                         if (Peek() != '\'') break;
@@ -211,22 +211,21 @@ private:
                 }
             } else if (c == '#') {
                 ++pos_;
-                if (!std::isdigit(static_cast<unsigned char>(Peek()))) Fail("expected a character code after '#'");
+                if (!IsDigit(Peek())) return Fail("expected a character code after '#'");
                 std::uint32_t unit = 0;
-                while (std::isdigit(static_cast<unsigned char>(Peek()))) {
+                while (IsDigit(Peek())) {
                     unit = unit * 10 + static_cast<std::uint32_t>(Peek() - '0');
-                    if (unit > 0xFFFF) Fail("character code above 65535");
+                    if (unit > 0xFFFF) return Fail("character code above 65535");
                     ++pos_;
                 }
-                if (unit >= 0xD800 && unit < 0xDC00) {
-                    flushHigh();
+                const bool high = unit >= 0xD800 && unit < 0xDC00, low = unit >= 0xDC00 && unit < 0xE000;
+                if (low != (pendingHigh != 0)) return Fail("a lone UTF-16 surrogate in a string");
+                if (high) {
                     pendingHigh = unit;
-                } else if (unit >= 0xDC00 && unit < 0xE000) {
-                    if (!pendingHigh) Fail("a lone UTF-16 surrogate in a string");
+                } else if (low) {
                     AppendUtf8(out, 0x10000 + ((pendingHigh - 0xD800) << 10) + (unit - 0xDC00));
                     pendingHigh = 0;
                 } else {
-                    flushHigh();
                     AppendUtf8(out, unit);
                 }
             } else {
@@ -234,62 +233,31 @@ private:
                 if (Peek() != '+') break;
                 ++pos_;
                 SkipBlank();
-                if (Peek() != '\'' && Peek() != '#') Fail("expected more of the string after '+'");
+                if (Peek() != '\'' && Peek() != '#') return Fail("expected more of the string after '+'");
             }
         }
-        flushHigh();
-        return out;
+        if (pendingHigh) return Fail("a lone UTF-16 surrogate in a string");
+        return true;
     }
 
     std::string_view file_;
     std::string_view text_;
     std::size_t pos_ = 0;
     int line_ = 1;
+    TError error_;
 };
-
-const char* KindName(ValueKind kind) {
-    switch (kind) {
-        case ValueKind::Integer: return "a number";
-        case ValueKind::String: return "a string";
-        case ValueKind::Identifier: return "a name";
-        case ValueKind::Set: return "a set";
-    }
-    return "a value";
-}
 
 }  // namespace
 
-Object Parse(const TDesignText& Design) { return Parser(Design).ParseRoot(); }
-
-void Property::Fail(const std::string& Message) const { throw EDesignError(File, Line, Message); }
-
-static void Expect(const Property& prop, ValueKind kind) {
-    if (prop.Value.Kind != kind)
-        prop.Fail("'" + prop.Name + "' takes " + KindName(kind) + ", not " + KindName(prop.Value.Kind));
+bool SameText(std::string_view A, std::string_view B) {
+    if (A.size() != B.size()) return false;
+    for (std::size_t i = 0; i < A.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(A[i])) != std::tolower(static_cast<unsigned char>(B[i])))
+            return false;
+    return true;
 }
 
-int Property::AsInt() const {
-    Expect(*this, ValueKind::Integer);
-    return static_cast<int>(Value.Integer);
-}
-const std::string& Property::AsString() const {
-    Expect(*this, ValueKind::String);
-    return Value.Text;
-}
-const std::string& Property::AsIdent() const {
-    Expect(*this, ValueKind::Identifier);
-    return Value.Text;
-}
-const std::vector<std::string>& Property::AsSet() const {
-    Expect(*this, ValueKind::Set);
-    return Value.Items;
-}
-bool Property::AsBool() const {
-    const std::string& word = AsIdent();
-    if (SameText(word, "True")) return true;
-    if (SameText(word, "False")) return false;
-    Fail("'" + Name + "' takes True or False, not '" + word + "'");
-}
+TError Parse(const TDesignText& Design, Object& Root) { return Parser(Design).ParseRoot(Root); }
 
 }  // namespace design
 }  // namespace forms

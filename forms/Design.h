@@ -27,17 +27,14 @@ struct TDesignText {
     std::string_view Text;
 };
 
-// A design that cannot be read or applied. what() reads "Unit1.dfm(12): ...".
-class EDesignError : public Exception {
-public:
-    EDesignError(std::string_view File, int Line, const std::string& Message);
-    int Line() const { return line_; }
-
-private:
-    int line_;
-};
+// An error found at a line of a design: its message reads "Unit1.dfm(12): Reason".
+TError DesignError(std::string_view File, int Line, std::string_view Reason);
 
 namespace design {
+
+// How deep objects may nest, the root being level 1. A form is two levels
+// deep; the limit keeps a broken design from taking the reader's stack.
+inline constexpr int MaxNesting = 64;
 
 enum class ValueKind { Integer, String, Identifier, Set };
 
@@ -52,15 +49,6 @@ struct Property {
     std::string Name;  // may be dotted: Font.Height
     design::Value Value;
     int Line = 0;
-    std::string_view File;
-
-    // The value as the kind a reader expects; otherwise EDesignError at Line.
-    int AsInt() const;
-    const std::string& AsString() const;
-    const std::string& AsIdent() const;
-    const std::vector<std::string>& AsSet() const;
-    bool AsBool() const;
-    [[noreturn]] void Fail(const std::string& Message) const;
 };
 
 struct Object {
@@ -71,8 +59,12 @@ struct Object {
     std::vector<Object> Children;
 };
 
-// Parses a whole design: one root object and nothing after it.
-Object Parse(const TDesignText& Design);
+// Keywords and the names True and False are the same in any case: "End", "true".
+bool SameText(std::string_view A, std::string_view B);
+
+// Parses a whole design, one root object and nothing after it, into Root.
+// Returns the first fault, naming its line; Root is then incomplete.
+[[nodiscard]] TError Parse(const TDesignText& Design, Object& Root);
 
 }  // namespace design
 }  // namespace forms

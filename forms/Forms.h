@@ -2,61 +2,19 @@
 #pragma once
 
 #include <string>
-#include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "forms/Controls.h"
 #include "forms/Design.h"
+#include "forms/Reader.h"
 
 enum class TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter };
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
 
-// What a form class offers its design: its control fields and its handlers,
-// each under the name the design uses for it.
-class TPublished {
-public:
-    explicit TPublished(std::string_view ClassName) : className_(ClassName) {}
-
-    template <class T>
-    TPublished& Field(std::string_view Name, T*& Ref) {
-        static_assert(std::is_base_of_v<TComponent, T>);
-        fields_.push_back({Name, T::ClassName, [&Ref](TComponent* c) {
-                               T* typed = dynamic_cast<T*>(c);
-                               if (typed) Ref = typed;
-                               return typed != nullptr;
-                           }});
-        return *this;
-    }
-    TPublished& Method(std::string_view Name, TNotifyEvent Handler) {
-        methods_.push_back({Name, std::move(Handler)});
-        return *this;
-    }
-
-    struct FieldEntry {
-        std::string_view Name;
-        std::string_view ClassName;
-        std::function<bool(TComponent*)> Bind;  // false where the class does not fit
-    };
-    struct MethodEntry {
-        std::string_view Name;
-        TNotifyEvent Handler;
-    };
-
-    std::string_view ClassName() const { return className_; }
-    const std::vector<FieldEntry>& Fields() const { return fields_; }
-    const FieldEntry* FindField(std::string_view Name) const;
-    const TNotifyEvent* FindMethod(std::string_view Name) const;
-
-private:
-    std::string_view className_;
-    std::vector<FieldEntry> fields_;
-    std::vector<MethodEntry> methods_;
-};
-
 // A top-level window. A derived form's constructor calls ReadDesign with its
 // stored design; the native window is made when the form is first shown.
+// A form that could not be made says why in Error().
 class TForm : public TWinControl {
     std::string GetCaption() const;
     void SetCaption(std::string Value);
@@ -76,10 +34,15 @@ public:
     int PixelsPerInch = 96;  // the density the design was made at
     int TextHeight = 13;     // the height of a line of Font's text at that density
 
-    bool ReadProperty(const forms::design::Property& Prop, const TPublished& Published) override;
+    bool ReadProperty(TReader& Reader, const forms::design::Property& Prop) override;
+
+    // Why the form cannot be used: the first fault of its design, or of its
+    // native window; empty while it is whole.
+    const forms::TError& Error() const { return error_; }
 
     // Makes the native window and its controls, if they are not made yet.
-    void HandleNeeded();
+    // False, with Error() saying why, where that cannot be done.
+    bool HandleNeeded();
     // The controls whose parent is this form, in tab order.
     std::vector<TControl*> TabOrderList() const;
 
@@ -87,14 +50,20 @@ public:
 
 protected:
     // Makes the controls the design names, sets their properties, binds them
-    // to the form's fields and wires their events. Throws EDesignError, naming
-    // the design's line, for anything it does not know.
-    void ReadDesign(const forms::TDesignText& Design, const TPublished& Published);
+    // to the form's fields and wires their events. False, with Error()
+    // naming the design's line, for anything it does not know.
+    bool ReadDesign(const forms::TDesignText& Design, const TPublished& Published);
+    // Marks the form unusable, for a fault a derived form finds itself.
+    void SetError(std::string Message);
 
-    void CreateNative(forms::native::Form& Parent) override;
+    bool CreateNative(forms::native::Form& Parent) override;
 
 private:
+    bool ReadRoot(TReader& Reader, const forms::design::Object& Root);
+    bool Fail(std::initializer_list<std::string_view> Message);
+
     std::string caption_;
+    forms::TError error_;
 };
 
 class TApplication : public TComponent {
@@ -107,23 +76,33 @@ public:
     bool MainFormOnTaskBar = false;
     TForm* MainForm = nullptr;
 
-    // Creates a form owned by the application; the first becomes the main form.
+    // Creates a form owned by the application; the first becomes the main
+    // form. A form that could not be made is reported, and stops the program.
     template <class T>
     void CreateForm(T*& Reference) {
         Reference = new T(this);
         if (!MainForm) MainForm = Reference;
+        if (Reference->Error()) Stop(Reference->Error());
     }
 
-    // Shows the main form and runs the message loop until it is closed.
+    // Shows the main form and runs the message loop until it is closed;
+    // returns at once where an error has stopped the program already.
     void Run();
     // What the process ends with: 0 for a normal close; set non-zero by
-    // whatever ends the program abnormally.
+    // whatever ends the program abnormally (1 for an error at start).
     int ExitCode = 0;
 
-    // Tells the user of an error that stops the program.
-    void ShowException(const std::exception& E);
+    // Tells the user of an error, as the platform shows one.
+    void ShowException(const forms::TError& E);
 
 private:
+    // Reports an error that stops the program: it ends with ExitCode 1, and
+    // Run does nothing more.
+    void Stop(const forms::TError& E);
+    // Makes and shows the main form, for Run; false where there is none to
+    // show or it cannot be made (which is reported).
+    bool ShowMainForm();
+
     struct Impl;
     Impl* impl_ = nullptr;
 };

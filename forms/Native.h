@@ -30,11 +30,14 @@ public:
     virtual void ShowMain() = 0;
 };
 
+// Each Create returns null where the platform refuses the window; the
+// component layer then reports which one could not be made.
 class Backend {
 public:
     virtual ~Backend() = default;
     virtual std::unique_ptr<Form> CreateForm(TForm& Form) = 0;
-    // The children are made after their form, in tab order.
+    // The children are made after their form, in tab order; Parent is the
+    // Form this back end made, so a back end may cast it to its own class.
     virtual std::unique_ptr<Control> CreateCheckBox(TCheckBox& Box, Form& Parent) = 0;
     virtual std::unique_ptr<Control> CreateEdit(TEdit& Edit, Form& Parent) = 0;
 };

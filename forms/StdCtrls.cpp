@@ -1,6 +1,6 @@
 #include "forms/StdCtrls.h"
 
-#include "forms/Forms.h"
+#include "forms/Reader.h"
 
 namespace design = forms::design;
 
@@ -29,24 +29,17 @@ void TCheckBox::Click() {
     if (OnClick) OnClick(this);
 }
 
-bool TCheckBox::ReadProperty(const design::Property& Prop, const TPublished& Published) {
-    if (Prop.Name == "Caption") {
-        caption_ = Prop.AsString();
-    } else if (Prop.Name == "Checked") {
-        checked_ = Prop.AsBool();  // a design's state is where the box starts, not a change
-    } else if (Prop.Name == "OnClick") {
-        const std::string& handler = Prop.AsIdent();
-        const TNotifyEvent* method = Published.FindMethod(handler);
-        if (!method) Prop.Fail("unknown handler '" + handler + "' for OnClick of '" + Name + "'");
-        OnClick = *method;
-    } else {
-        return TWinControl::ReadProperty(Prop, Published);
-    }
+bool TCheckBox::ReadProperty(TReader& Reader, const design::Property& Prop) {
+    if (Prop.Name == "Caption") Reader.String(Prop, caption_);
+    else if (Prop.Name == "Checked") Reader.Bool(Prop, checked_);  // where the box starts, not a change
+    else if (Prop.Name == "OnClick") Reader.Event(Prop, *this, OnClick);
+    else return TWinControl::ReadProperty(Reader, Prop);
     return true;
 }
 
-void TCheckBox::CreateNative(forms::native::Form& Parent) {
+bool TCheckBox::CreateNative(forms::native::Form& Parent) {
     native_ = forms::native::CurrentBackend()->CreateCheckBox(*this, Parent);
+    return native_ != nullptr;
 }
 
 // --- TEdit ------------------------------------------------------------------
@@ -60,14 +53,13 @@ void TEdit::SetText(std::string Value) {
     text_ = std::move(Value);
 }
 
-bool TEdit::ReadProperty(const design::Property& Prop, const TPublished& Published) {
-    if (Prop.Name == "Text") {
-        text_ = Prop.AsString();
-        return true;
-    }
-    return TWinControl::ReadProperty(Prop, Published);
+bool TEdit::ReadProperty(TReader& Reader, const design::Property& Prop) {
+    if (Prop.Name == "Text") Reader.String(Prop, text_);
+    else return TWinControl::ReadProperty(Reader, Prop);
+    return true;
 }
 
-void TEdit::CreateNative(forms::native::Form& Parent) {
+bool TEdit::CreateNative(forms::native::Form& Parent) {
     native_ = forms::native::CurrentBackend()->CreateEdit(*this, Parent);
+    return native_ != nullptr;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "forms/Controls.h"
 
@@ -22,13 +23,13 @@ public:
     // Raised after every change of state: mouse, keyboard or code.
     TNotifyEvent OnClick;
 
-    bool ReadProperty(const forms::design::Property& Prop, const TPublished& Published) override;
+    bool ReadProperty(TReader& Reader, const forms::design::Property& Prop) override;
 
     // The back end calls this when the user has changed the native box's state.
     void Click();
 
 protected:
-    void CreateNative(forms::native::Form& Parent) override;
+    bool CreateNative(forms::native::Form& Parent) override;
 
 private:
     std::string caption_;
@@ -45,10 +46,10 @@ public:
 
     TProperty<std::string, TEdit, &TEdit::GetText, &TEdit::SetText> Text{this};
 
-    bool ReadProperty(const forms::design::Property& Prop, const TPublished& Published) override;
+    bool ReadProperty(TReader& Reader, const forms::design::Property& Prop) override;
 
 protected:
-    void CreateNative(forms::native::Form& Parent) override;
+    bool CreateNative(forms::native::Form& Parent) override;
 
 private:
     std::string text_;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: the Linux build (unit tests under ASan and UBSan, the Qt
-# window, the command-line tool and its fuzz target), then the Windows build
-# (the same unit tests, the window and the command-line tool under Wine).
+# window, the command-line tool, the fuzz targets), then the Windows build
+# (the same unit tests, the window and the command-line tool under Wine, and
+# the size of both programs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -17,24 +17,27 @@ std::array<TCheckBox*, calc::BindFlagCount> Boxes(const TForm1& f) {
 }  // namespace
 
 TForm1::TForm1(TComponent* Owner, const forms::TDesignText& Design) : TForm(Owner) {
-    ReadDesign(Design, TPublished(ClassName)
-                              .Field("CheckBox1", CheckBox1)
-                              .Field("CheckBox2", CheckBox2)
-                              .Field("CheckBox3", CheckBox3)
-                              .Field("CheckBox4", CheckBox4)
-                              .Field("CheckBox5", CheckBox5)
-                              .Field("CheckBox6", CheckBox6)
-                              .Field("CheckBox7", CheckBox7)
-                              .Field("CheckBox8", CheckBox8)
-                              .Field("Edit1", Edit1)
-                              .Method("CheckBox1Click", [this](TObject* Sender) { CheckBox1Click(Sender); }));
+    const bool read = ReadDesign(Design, TPublished(ClassName)
+                                             .Field("CheckBox1", CheckBox1)
+                                             .Field("CheckBox2", CheckBox2)
+                                             .Field("CheckBox3", CheckBox3)
+                                             .Field("CheckBox4", CheckBox4)
+                                             .Field("CheckBox5", CheckBox5)
+                                             .Field("CheckBox6", CheckBox6)
+                                             .Field("CheckBox7", CheckBox7)
+                                             .Field("CheckBox8", CheckBox8)
+                                             .Field("Edit1", Edit1)
+                                             .Method("CheckBox1Click", TNotifyEvent::Of<&TForm1::CheckBox1Click>(this)));
+    if (!read) return;
     // The captions live in the table alone; a box the table names otherwise
     // would show one restriction and count another, so that stops the start.
     const auto boxes = Boxes(*this);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        if (boxes[i]->Name != calc::BindFlags[i].CheckBox)
-            throw Exception("row " + std::to_string(i + 1) + " of the binding table names " +
-                                   std::string(calc::BindFlags[i].CheckBox) + ", not " + boxes[i]->Name);
+        if (boxes[i]->Name != calc::BindFlags[i].CheckBox) {
+            SetError(forms::Concat({"row ", std::to_string(static_cast<int>(i) + 1), " of the binding table names ",
+                                    calc::BindFlags[i].CheckBox, ", not ", boxes[i]->Name}));
+            return;
+        }
         boxes[i]->Caption = std::string(calc::BindFlags[i].Caption);
     }
 }

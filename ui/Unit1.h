@@ -22,7 +22,8 @@ public:  // bound by name to the stored design
 
 public:
     static constexpr std::string_view ClassName = "TForm1";
-    // Any other design than the embedded one is for tests that break it on purpose.
+    // Any other design than the embedded one is for tests that break it on
+    // purpose. A design that does not fit leaves the form with Error() set.
     explicit TForm1(TComponent* Owner, const forms::TDesignText& Design = Unit1_dfm);
 };
 

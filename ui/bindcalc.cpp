@@ -1,17 +1,12 @@
-// The main block: start the application, make the one window, run until it closes.
-#include <exception>
-
+// The main block: start the application, make the one window, run until it
+// closes. A design that cannot be read is reported by CreateForm, and Run
+// then returns at once, so the program ends with exit code 1.
 #include "ui/Unit1.h"
 
 int main() {
-    try {
-        Application->Initialize();
-        Application->MainFormOnTaskBar = true;
-        Application->CreateForm(Form1);
-        Application->Run();
-    } catch (const std::exception& E) {
-        Application->ShowException(E);
-        return 1;
-    }
+    Application->Initialize();
+    Application->MainFormOnTaskBar = true;
+    Application->CreateForm(Form1);
+    Application->Run();
     return Application->ExitCode;
 }

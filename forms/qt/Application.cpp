@@ -130,9 +130,7 @@ void TApplication::Initialize() {
 // Qt keeps no hidden application window, so MainFormOnTaskBar asks nothing
 // more. The loop ends when the last window, the main form, is closed.
 void TApplication::Run() {
-    if (!MainForm || !impl_) return;
-    MainForm->HandleNeeded();
-    MainForm->NativeForm()->ShowMain();
+    if (!impl_ || !ShowMainForm()) return;
     QApplication::exec();
     // Everything Qt goes before main returns, while Qt's statics still stand:
     // the forms with their widgets first, then the QApplication.
@@ -141,10 +139,10 @@ void TApplication::Run() {
     impl_->app.reset();
 }
 
-void TApplication::ShowException(const std::exception& E) {
+void TApplication::ShowException(const forms::TError& E) {
     if (impl_ && impl_->app) {
-        QMessageBox::critical(nullptr, QStringLiteral("bindcalc"), QString::fromUtf8(E.what()));
+        QMessageBox::critical(nullptr, QStringLiteral("bindcalc"), QString::fromStdString(E.Message));
     } else {
-        std::fprintf(stderr, "bindcalc: %s\n", E.what());
+        std::fprintf(stderr, "bindcalc: %s\n", E.Message.c_str());
     }
 }

@@ -201,7 +201,7 @@ std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form) {
 }
 
 std::unique_ptr<forms::native::Control> Backend::CreateCheckBox(TCheckBox& Box, forms::native::Form& Parent) {
-    auto& form = dynamic_cast<QtForm&>(Parent);
+    auto& form = static_cast<QtForm&>(Parent);  // made by CreateForm above
     auto* widget = new CheckBoxWidget(ToQ(Box.Caption), form.Widget());
     widget->setTristate(false);
     widget->setChecked(Box.Checked);  // where the design starts it; no change, so no OnClick
@@ -214,7 +214,7 @@ std::unique_ptr<forms::native::Control> Backend::CreateCheckBox(TCheckBox& Box, 
 }
 
 std::unique_ptr<forms::native::Control> Backend::CreateEdit(TEdit& Edit, forms::native::Form& Parent) {
-    auto& form = dynamic_cast<QtForm&>(Parent);
+    auto& form = static_cast<QtForm&>(Parent);
     auto* widget = new QLineEdit(ToQ(Edit.Text), form.Widget());
     form.AddChild(widget, Edit);
     return std::make_unique<QtEdit>(widget);

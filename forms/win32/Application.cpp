@@ -62,9 +62,7 @@ void TApplication::Initialize() {
 }
 
 void TApplication::Run() {
-    if (!MainForm) return;
-    MainForm->HandleNeeded();
-    MainForm->NativeForm()->ShowMain();
+    if (!ShowMainForm()) return;
     MSG msg;
     for (;;) {
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
@@ -81,8 +79,7 @@ void TApplication::Run() {
             else wsprintfW(detail, L"GetMessageW returned 0x%08lX and gave no error code.", static_cast<DWORD>(got));
             const std::wstring text = L"bindcalc has to stop: the window system could not deliver its messages.\n\n" +
                                       (error ? SystemErrorText(error) : std::wstring()) + detail;
-            MessageBoxW(nullptr, text.c_str(), L"bindcalc", MB_OK | MB_ICONERROR | MB_TASKMODAL);
-            ExitCode = 1;
+            Stop({forms::win32::Narrow(text)});
             return;
         }
         // The dialog manager gives Tab and Shift+Tab their meaning among the
@@ -94,6 +91,6 @@ void TApplication::Run() {
     }
 }
 
-void TApplication::ShowException(const std::exception& E) {
-    MessageBoxW(nullptr, forms::win32::Widen(E.what()).c_str(), L"bindcalc", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+void TApplication::ShowException(const forms::TError& E) {
+    MessageBoxW(nullptr, forms::win32::Widen(E.Message).c_str(), L"bindcalc", MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }

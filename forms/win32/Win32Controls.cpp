@@ -113,6 +113,7 @@ public:
         UpdateWindow(hwnd_);
     }
 
+    // A child window for Control, in the form's font; null where the window system refuses it.
     HWND CreateChild(DWORD ExStyle, const wchar_t* Class, DWORD Style, const TControl& Control,
                      const std::string& Text) {
         HWND child = CreateWindowExW(ExStyle, Class, Widen(Text).c_str(), WS_CHILD | WS_VISIBLE | Style,
@@ -120,8 +121,7 @@ public:
                                      scale_(Control.Height), hwnd_,
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)),
                                      GetModuleHandleW(nullptr), nullptr);
-        if (!child) throw Exception("cannot create the control '" + Control.Name + "'");
-        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        if (child) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         return child;
     }
 
@@ -190,9 +190,9 @@ HBRUSH BrushOf(TColor Color) {
     return CreateSolidBrush(static_cast<COLORREF>(Color));
 }
 
-void RegisterFormClass(const TForm& Form) {
+bool RegisterFormClass(const TForm& Form) {
     static bool registered = false;
-    if (registered) return;
+    if (registered) return true;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -204,8 +204,8 @@ void RegisterFormClass(const TForm& Form) {
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hbrBackground = BrushOf(Form.Color);
     wc.lpszClassName = kFormClass;
-    if (!RegisterClassExW(&wc)) throw Exception("cannot register the form's window class");
-    registered = true;
+    registered = RegisterClassExW(&wc) != 0;
+    return registered;
 }
 
 DWORD StyleOf(const TForm& Form) {
@@ -229,7 +229,7 @@ DWORD StyleOf(const TForm& Form) {
 }  // namespace
 
 std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form) {
-    RegisterFormClass(Form);
+    if (!RegisterFormClass(Form)) return nullptr;
 
     // Density: the font is scaled by screen/design pixels per inch, then
     // everything else by the scaled font's text height over the design's.
@@ -266,7 +266,7 @@ std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form) {
                                 GetModuleHandleW(nullptr), nullptr);
     if (!hwnd) {
         DeleteObject(font);
-        throw Exception("cannot create the window '" + Form.Name + "'");
+        return nullptr;
     }
     auto peer = std::make_unique<Win32Form>(hwnd, font, scale);
 
@@ -293,19 +293,21 @@ Win32CheckBox::~Win32CheckBox() { form_.RemoveCheckBox(this); }
 }  // namespace
 
 std::unique_ptr<forms::native::Control> Backend::CreateCheckBox(TCheckBox& Box, forms::native::Form& Parent) {
-    auto& form = dynamic_cast<Win32Form&>(Parent);
+    auto& form = static_cast<Win32Form&>(Parent);  // made by CreateForm above
     // BS_AUTOCHECKBOX: two states only, toggled by the control on a click or
     // the space bar, which then tells the form with BN_CLICKED.
     HWND hwnd = form.CreateChild(0, WC_BUTTONW, BS_AUTOCHECKBOX | (Box.TabStop ? WS_TABSTOP : 0), Box, Box.Caption);
+    if (!hwnd) return nullptr;
     auto peer = std::make_unique<Win32CheckBox>(hwnd, Box, form);
     if (Box.Checked) peer->SetChecked(true);
     return peer;
 }
 
 std::unique_ptr<forms::native::Control> Backend::CreateEdit(TEdit& Edit, forms::native::Form& Parent) {
-    auto& form = dynamic_cast<Win32Form&>(Parent);
+    auto& form = static_cast<Win32Form&>(Parent);
     HWND hwnd = form.CreateChild(WS_EX_CLIENTEDGE, WC_EDITW, ES_LEFT | ES_AUTOHSCROLL | (Edit.TabStop ? WS_TABSTOP : 0),
                                  Edit, Edit.Text);
+    if (!hwnd) return nullptr;
     return std::make_unique<Win32Window>(hwnd);
 }
 

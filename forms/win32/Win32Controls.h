@@ -26,7 +26,8 @@ std::string WindowText(HWND Window);
 void SetWindowText(HWND Window, const std::string& Utf8);
 
 // The Win32 back end: registers the form's window class once, makes the
-// windows, and sizes them for the screen's density.
+// windows, and sizes them for the screen's density. Each Create gives null
+// where the window system refuses the window.
 class Backend final : public forms::native::Backend {
 public:
     std::unique_ptr<forms::native::Form> CreateForm(TForm& Form) override;

@@ -32,6 +32,7 @@ int LineOf(const std::string& text, const std::string& needle) {
 
 TEST(EmbeddedDesign, BuildsTheWindowAsDesigned) {
     TForm1 form(nullptr);
+    ASSERT_FALSE(form.Error()) << form.Error().Message;
     EXPECT_EQ(form.Name, "Form1");
     EXPECT_EQ(static_cast<std::string>(form.Caption), "绑定属性计算");
     EXPECT_EQ(form.ClientWidth, 272);
@@ -51,12 +52,15 @@ TEST(EmbeddedDesign, BuildsTheWindowAsDesigned) {
     // Tab order, places and captions; the tops step by 23 and 25 in turn.
     const Rect boxes[] = {{24, 16, 97, 17}, {24, 39, 97, 17},  {24, 64, 97, 17},  {24, 87, 97, 17},
                           {24, 112, 97, 17}, {24, 135, 97, 17}, {24, 160, 97, 17}, {24, 183, 97, 17}};
+    const TCheckBox* fields[] = {form.CheckBox1, form.CheckBox2, form.CheckBox3, form.CheckBox4,
+                                 form.CheckBox5, form.CheckBox6, form.CheckBox7, form.CheckBox8};
     const std::vector<TControl*> order = form.TabOrderList();
     ASSERT_EQ(order.size(), 9u);
     for (std::size_t i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
-        auto* box = dynamic_cast<TCheckBox*>(order[i]);
+        const TCheckBox* box = fields[i];
         ASSERT_NE(box, nullptr);
+        EXPECT_EQ(order[i], box);
         EXPECT_EQ(box->Name, calc::BindFlags[i].CheckBox);
         EXPECT_EQ(static_cast<std::string>(box->Caption), calc::BindFlags[i].Caption);
         EXPECT_FALSE(box->Checked);
@@ -68,6 +72,20 @@ TEST(EmbeddedDesign, BuildsTheWindowAsDesigned) {
     EXPECT_EQ(static_cast<std::string>(form.Edit1->Text), "");
     EXPECT_EQ(form.Owner(), nullptr);
     EXPECT_EQ(form.ComponentCount(), 9);
+    EXPECT_EQ(form.ControlCount(), 9);
+}
+
+// A control freed by hand leaves its form's lists, so no tab order or
+// native window is ever made for it.
+TEST(EmbeddedDesign, AControlFreedByHandLeavesTheForm) {
+    TForm1 form(nullptr);
+    delete form.CheckBox3;
+    form.CheckBox3 = nullptr;
+    EXPECT_EQ(form.ComponentCount(), 8);
+    EXPECT_EQ(form.ControlCount(), 8);
+    const std::vector<TControl*> order = form.TabOrderList();
+    ASSERT_EQ(order.size(), 8u);
+    EXPECT_EQ(order[2], form.CheckBox4);
 }
 
 // Every box is wired to the one handler, which works from all eight states.
@@ -97,14 +115,47 @@ TEST(DesignParser, Strings) {
         "    '#'#27700#55357#56832\n"
         "  Empty = ''\n"
         "end\n";
-    const forms::design::Object root = forms::design::Parse({"t.dfm", text});
+    forms::design::Object root;
+    ASSERT_FALSE(forms::design::Parse({"t.dfm", text}, root));
     ASSERT_EQ(root.Properties.size(), 2u);
-    EXPECT_EQ(root.Properties[0].AsString(), "It's #水😀");
+    EXPECT_EQ(root.Properties[0].Value.Text, "It's #水😀");
     EXPECT_EQ(root.Properties[0].Line, 2);
-    EXPECT_EQ(root.Properties[1].AsString(), "");
+    EXPECT_EQ(root.Properties[1].Value.Text, "");
 }
 
-// Broken copies of the real design: each must stop the form, naming the line.
+// Objects nested Depth levels deep, the root being level 1, each on its own line.
+std::string Nested(int Depth) {
+    std::string text;
+    for (int i = 0; i < Depth; ++i) text += "object O" + std::to_string(i) + ": TB\n";
+    for (int i = 0; i < Depth; ++i) text += "end\n";
+    return text;
+}
+
+// Deep nesting is refused at a fixed depth, not by running out of stack.
+TEST(DesignParser, NestingLimit) {
+    struct Case {
+        int Depth;
+        const char* Message;  // empty: read
+    };
+    const Case cases[] = {
+        {forms::design::MaxNesting, ""},  // the deepest design read
+        {forms::design::MaxNesting + 1, "t.dfm(65): objects nested more than 64 levels deep"},
+        {100000, "t.dfm(65): objects nested more than 64 levels deep"},  // once overflowed the stack
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Depth);
+        forms::design::Object root;
+        const forms::TError error = forms::design::Parse({"t.dfm", Nested(c.Depth)}, root);
+        EXPECT_EQ(error.Message, c.Message);
+        if (!error) {
+            int depth = 1;
+            for (const forms::design::Object* o = &root; !o->Children.empty(); o = &o->Children.front()) ++depth;
+            EXPECT_EQ(depth, c.Depth);
+        }
+    }
+}
+
+// Broken copies of the real design: each leaves the form unusable, naming the line.
 TEST(BrokenDesign, StopsWithTheLineAndTheReason) {
     const std::string real(Unit1_dfm.Text);
     struct Case {
@@ -124,9 +175,11 @@ TEST(BrokenDesign, StopsWithTheLineAndTheReason) {
         {"Form1: TForm1", "Form1: TForm2", "Form1:", "the design is of class 'TForm2', not 'TForm1'"},
         {"Left = 24", "Left 24", "Left = 24", "expected '=' after 'Left'"},
         {"Width = 97", "Width = 'wide'", "Width = 97", "'Width' takes a number, not a string"},
+        {"TabOrder = 0", "TabStop = Yes", "TabOrder = 0", "'TabStop' takes True or False, not 'Yes'"},
         {"Left = 24", "Left = 2147483648", "Left = 24", "number too large"},  // one past the largest int
         {"'Tahoma'", "'Tahoma", "'Tahoma'", "string not closed"},
         {"#32465", "#65536", "#32465", "character code above 65535"},
+        {"#32465", "#55357", "#32465", "a lone UTF-16 surrogate in a string"},
         {"biMaximize]", "biMaximise]", "biMaximize]", "'biMaximise' is not a value of 'BorderIcons'"},
         {"TabOrder = 0\n", "TabOrder = 0\n    object Inner: TEdit\n    end\n", "TabOrder = 0\n",
          "'CheckBox1' is a TCheckBox and holds no controls"},
@@ -139,14 +192,9 @@ TEST(BrokenDesign, StopsWithTheLineAndTheReason) {
         text.replace(at, std::strlen(c.From), c.To);
         int line = LineOf(real, c.LineOf);
         if (std::string(c.To).find("object Inner") != std::string::npos) ++line;  // the inner object's own line
-        const std::string expected = "Unit1.dfm(" + std::to_string(line) + "): " + c.Message;
-        try {
-            TForm1 form(nullptr, {"Unit1.dfm", text});
-            ADD_FAILURE() << "the design was accepted";
-        } catch (const forms::EDesignError& e) {
-            EXPECT_EQ(std::string(e.what()), expected);
-            EXPECT_EQ(e.Line(), line);
-        }
+        const TForm1 form(nullptr, {"Unit1.dfm", text});
+        EXPECT_EQ(form.Error().Message, "Unit1.dfm(" + std::to_string(line) + "): " + c.Message);
+        EXPECT_EQ(form.Error().Line, line);
     }
 }
 
@@ -170,11 +218,7 @@ TEST(BrokenDesign, WholeDesign) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Why);
-        try {
-            TForm1 form(nullptr, {"Unit1.dfm", c.Text});
-            ADD_FAILURE() << "the design was accepted";
-        } catch (const forms::EDesignError& e) {
-            EXPECT_EQ(std::string(e.what()), c.Message);
-        }
+        const TForm1 form(nullptr, {"Unit1.dfm", c.Text});
+        EXPECT_EQ(form.Error().Message, c.Message);
     }
 }

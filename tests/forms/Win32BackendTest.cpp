@@ -9,6 +9,8 @@
 
 #include "calc/BindFlags.h"
 #include "forms/win32/Win32Controls.h"
+#include "tests/scenarios/BrokenForm1.h"
+#include "tests/scenarios/ClickCounter.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -25,7 +27,8 @@ protected:
 
     void SetUp() override {
         form = new TForm1(Application);
-        form->HandleNeeded();
+        ASSERT_FALSE(form->Error()) << form->Error().Message;
+        ASSERT_TRUE(form->HandleNeeded()) << form->Error().Message;
         window = FindWindowExW(nullptr, nullptr, L"TForm", nullptr);
         ASSERT_NE(window, nullptr);
         controls = Children(window);
@@ -68,22 +71,17 @@ TEST_F(Win32Form, CaptionsAndStatesReachTheNativeBoxes) {
 // A change by code raises OnClick once, as a click does; setting the state a
 // box already has raises nothing.
 TEST_F(Win32Form, ACheckedChangeByCodeRaisesOnClickOnce) {
-    int calls = 0;
-    const TNotifyEvent handler = form->CheckBox8->OnClick;
-    form->CheckBox8->OnClick = [&](TObject* Sender) {
-        ++calls;
-        handler(Sender);
-    };
+    ClickCounter clicks(*form->CheckBox8);
     form->CheckBox8->Checked = true;
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(clicks.Count, 1);
     EXPECT_EQ(SendMessageW(controls[7], BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(static_cast<std::string>(form->Edit1->Text), "256");
     form->CheckBox8->Checked = true;
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(clicks.Count, 1);
 
     // A click on the native box comes back through BN_CLICKED: once more.
     SendMessageW(controls[7], BM_CLICK, 0, 0);
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(clicks.Count, 2);
     EXPECT_FALSE(form->CheckBox8->Checked);
     EXPECT_EQ(static_cast<std::string>(form->Edit1->Text), "0");
 }
@@ -170,6 +168,37 @@ TEST_F(Win32Form, AFailingMessageLoopIsShownAndSetsExitCodeOne) {
             EXPECT_NE(shownText.find(firstLine), std::wstring::npos) << "the system's reason is not shown";
         }
     }
+    Application->MainForm = nullptr;
+    Application->ExitCode = 0;
+    PatchImport("user32.dll", "GetMessageW", getMessage);
+    PatchImport("user32.dll", "MessageBoxW", messageBox);
+}
+
+// Start-up as the main block runs it, with a design that does not fit: the
+// user is told the line and the reason, the program ends with exit code 1,
+// and Run makes no window and runs no loop (a loop would meet the failing
+// GetMessageW at once).
+TEST(Win32Start, ABrokenDesignIsReportedAndEndsWithExitCode1) {
+    static const PumpFailure loopRan = {"the loop ran", -1, ERROR_INVALID_WINDOW_HANDLE, L""};
+    void* getMessage = PatchImport("user32.dll", "GetMessageW", reinterpret_cast<void*>(&FailingGetMessage));
+    void* messageBox = PatchImport("user32.dll", "MessageBoxW", reinterpret_cast<void*>(&RecordingMessageBox));
+    ASSERT_TRUE(getMessage && messageBox) << "this program does not import GetMessageW and MessageBoxW";
+    failure = &loopRan;
+    failedCalls = 0;
+    shownText.clear();
+
+    Application->Initialize();
+    TBrokenForm1* form = nullptr;
+    Application->CreateForm(form);
+    EXPECT_EQ(forms::win32::Narrow(shownText), TBrokenForm1::Message());
+    EXPECT_EQ(Application->ExitCode, 1);
+    EXPECT_EQ(Application->MainForm, form);
+    Application->Run();
+    EXPECT_EQ(failedCalls, 0);
+    EXPECT_EQ(form->NativeForm(), nullptr);
+
+    // The application as the other tests expect it.
+    delete form;
     Application->MainForm = nullptr;
     Application->ExitCode = 0;
     PatchImport("user32.dll", "GetMessageW", getMessage);

@@ -8,16 +8,20 @@
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <array>
 #include <memory>
 
 #include "calc/BindFlags.h"
 #include "tests/scenarios/BindScenarios.h"
+#include "tests/scenarios/BrokenForm1.h"
+#include "tests/scenarios/ClickCounter.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -53,7 +57,7 @@ class QtUiTest : public QObject {
     // Makes and shows a fresh window, as the program does, and finds its widgets.
     bool Show() {
         form_ = std::make_unique<TForm1>(Application);
-        form_->HandleNeeded();
+        if (form_->Error() || !form_->HandleNeeded()) return false;
         form_->NativeForm()->ShowMain();
         window_ = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -185,26 +189,21 @@ private Q_SLOTS:
     // OnClick once for each change, whoever makes it, and never without one.
     void raisesOnClickOncePerChange() {
         TCheckBox* box = form_->CheckBox3;
-        int clicks = 0;
-        TNotifyEvent handler = box->OnClick;
-        box->OnClick = [&](TObject* sender) {
-            ++clicks;
-            handler(sender);
-        };
+        ClickCounter clicks(*box);
         Change(boxes_[2], Toggle::Square);
-        QCOMPARE(clicks, 1);
+        QCOMPARE(clicks.Count, 1);
         Change(boxes_[2], Toggle::Space);
-        QCOMPARE(clicks, 2);
+        QCOMPARE(clicks.Count, 2);
         box->Checked = true;  // by code: TCheckBox raises it, the widget must not again
-        QCOMPARE(clicks, 3);
+        QCOMPARE(clicks.Count, 3);
         QVERIFY(boxes_[2]->isChecked());
         QCOMPARE(edit_->text(), QStringLiteral("4"));
         box->Checked = true;  // no change, no event
-        QCOMPARE(clicks, 3);
+        QCOMPARE(clicks.Count, 3);
         // A press on the box released outside it is no click.
         QTest::mousePress(boxes_[2], Qt::LeftButton, {}, QPoint(8, 8));
         QTest::mouseRelease(boxes_[2], Qt::LeftButton, {}, QPoint(8, 60));
-        QCOMPARE(clicks, 3);
+        QCOMPARE(clicks.Count, 3);
         QVERIFY(boxes_[2]->isChecked());
     }
 
@@ -256,6 +255,33 @@ private Q_SLOTS:
                 }
             QCOMPARE(glyphs, box->text().size());
         }
+    }
+
+    // Start-up as the main block runs it, with a design that does not fit:
+    // the user is told the line and the reason, the program ends with exit
+    // code 1, and Run shows no window and runs no loop.
+    void aBrokenDesignIsReportedAndEndsWithExitCode1() {
+        QString shown;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->accept();
+            }
+        });
+        poll.start(2);
+        TBrokenForm1* form = nullptr;
+        Application->CreateForm(form);
+        poll.stop();
+        std::unique_ptr<TBrokenForm1> owned(form);
+        QCOMPARE(shown, Q(TBrokenForm1::Message()));
+        QCOMPARE(Application->ExitCode, 1);
+        QCOMPARE(Application->MainForm, form);
+        Application->Run();
+        QCOMPARE(form->NativeForm(), nullptr);
+        // The application as the other tests expect it.
+        Application->MainForm = nullptr;
+        Application->ExitCode = 0;
     }
 
     // Last: once added, Tahoma stays for the rest of the run.

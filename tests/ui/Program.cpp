@@ -1,6 +1,5 @@
 #include "tests/ui/Program.h"
 
-#include <stdexcept>
 
 namespace uitest {
 
@@ -87,8 +86,13 @@ Program::Program(const Launch& How) {
         si.dwX = static_cast<DWORD>(How.StartPosition->x);
         si.dwY = static_cast<DWORD>(How.StartPosition->y);
     }
-    if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_))
-        throw std::runtime_error("cannot start " + Utf8(exe) + " (error " + std::to_string(GetLastError()) + ")");
+    // Where the program does not start or show, the test fails here and goes
+    // on with no window, so that what it checks next fails as well.
+    if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_)) {
+        ADD_FAILURE() << "cannot start " << Utf8(exe) << " (error " << GetLastError() << ")";
+        pi_ = {};
+        return;
+    }
     // The window counts as there once it is shown (a start with SW_HIDE
     // still ends with the window shown) and has its nine controls.
     WaitFor([&] {
@@ -101,7 +105,8 @@ Program::Program(const Launch& How) {
         TerminateProcess(pi_.hProcess, 99);
         CloseHandle(pi_.hThread);
         CloseHandle(pi_.hProcess);
-        throw std::runtime_error("bindcalc.exe showed no window within 10 s");
+        pi_ = {};
+        ADD_FAILURE() << "bindcalc.exe showed no window within 10 s";
     }
 }
 

@@ -1,0 +1,44 @@
+#include "forms/Controls.h"
+
+#include <algorithm>
+
+#include "forms/Reader.h"
+
+namespace forms::native {
+namespace {
+Backend* current = nullptr;
+}
+Backend* CurrentBackend() { return current; }
+void SetBackend(Backend* B) { current = B; }
+}  // namespace forms::native
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
+TControl::~TControl() { SetParent(nullptr); }
+
+void TControl::SetParent(TWinControl* Value) {
+    if (parent_ == Value) return;
+    if (parent_) {
+        auto& siblings = parent_->controls_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    }
+    parent_ = Value;
+    if (parent_) parent_->controls_.push_back(this);
+}
+
+// Controls that outlive their parent (they have another owner) keep no
+// pointer to it.
+TWinControl::~TWinControl() {
+    for (TControl* control : controls_) control->parent_ = nullptr;
+}
+
+bool TControl::ReadProperty(TReader& Reader, const forms::design::Property& Prop) {
+    const std::string& n = Prop.Name;
+    if (n == "Left") Reader.Int(Prop, Left);
+    else if (n == "Top") Reader.Int(Prop, Top);
+    else if (n == "Width") Reader.Int(Prop, Width);
+    else if (n == "Height") Reader.Int(Prop, Height);
+    else if (n == "TabOrder") Reader.Int(Prop, TabOrder);
+    else if (n == "TabStop") Reader.Bool(Prop, TabStop);
+    else return false;
+    return true;
+}

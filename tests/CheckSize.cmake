@@ -1,0 +1,18 @@
+cmake_policy(VERSION 3.25)
+# Run as a script: prints the size of each of FILES and fails where one is
+# larger than LIMIT bytes.
+set(over "")
+foreach(file IN LISTS FILES)
+  if(NOT EXISTS "${file}")
+    message(FATAL_ERROR "${file} has not been built")
+  endif()
+  file(SIZE "${file}" size)
+  message(STATUS "${file}: ${size} bytes (at most ${LIMIT})")
+  if(size GREATER LIMIT)
+    list(APPEND over "${file} (${size} bytes)")
+  endif()
+endforeach()
+if(over)
+  list(JOIN over ", " over)
+  message(FATAL_ERROR "larger than ${LIMIT} bytes: ${over}")
+endif()
