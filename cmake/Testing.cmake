@@ -3,7 +3,7 @@
 # display (the `wine` fixture made by tests/wine).
 function(bindcalc_add_test name)
   add_test(NAME ${name} ${ARGN})
-  if(CMAKE_CROSSCOMPILING)
+  if(CMAKE_CROSSCOMPILING AND WIN32)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
   endif()
 endfunction()

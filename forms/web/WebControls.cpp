@@ -1,0 +1,283 @@
+#include "forms/web/WebControls.h"
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <string>
+
+#include "forms/Forms.h"
+#include "forms/StdCtrls.h"
+
+// The page's elements are made and read by the JavaScript functions below.
+// Each element a peer owns is kept in Module.formsWeb under a number, its
+// handle; text crosses as UTF-8 and is always set as text, never as markup.
+
+// A form: its panel (hidden until shown), heading and client area; returns its handle.
+EM_JS(int, forms_web_form, (const char* name, int width, int height, const char* font, const char* back,
+                            const char* fore), {
+    var peers = Module.formsWeb || (Module.formsWeb = [null]);
+    var panel = document.createElement("section");
+    panel.className = "form";
+    panel.id = UTF8ToString(name);
+    panel.hidden = true;
+    var heading = document.createElement("h1");
+    var client = document.createElement("div");
+    client.className = "client";
+    client.style.width = width + "px";
+    client.style.height = height + "px";
+    client.style.font = UTF8ToString(font);
+    client.style.background = UTF8ToString(back);
+    client.style.color = UTF8ToString(fore);
+    panel.append(heading, client);
+    document.body.append(panel);
+    var form = {panel: panel, text: heading, client: client, stops: [], main: false};
+    peers.push(form);
+    return peers.length - 1;
+});
+
+// A control's common part: its place in the client area and in the tab order.
+EM_JS(int, forms_web_place, (int form, int element, int left, int top, int width, int height, int tabStop), {
+    var peers = Module.formsWeb;
+    var parent = peers[form];
+    var peer = peers[element];
+    var box = peer.box;
+    box.style.left = left + "px";
+    box.style.top = top + "px";
+    box.style.width = width + "px";
+    box.style.height = height + "px";
+    peer.focus.tabIndex = tabStop ? 0 : -1;
+    if (tabStop) parent.stops.push(peer.focus);
+    parent.client.append(box);
+    return element;
+});
+
+// A check box: a label that holds the box and its caption, so that a click
+// anywhere in its rectangle toggles it, as on the desktop. "change" comes
+// once for each change a user makes, by mouse or by the space bar, and never
+// for one made by code, which TCheckBox raises itself.
+EM_JS(int, forms_web_check_box, (const char* name, const char* caption, int checked, TCheckBox* owner), {
+    var peers = Module.formsWeb;
+    var label = document.createElement("label");
+    label.className = "check";
+    var input = document.createElement("input");
+    input.type = "checkbox";
+    input.id = UTF8ToString(name);
+    input.checked = checked != 0;
+    var text = document.createElement("span");
+    text.textContent = UTF8ToString(caption);
+    label.append(input, text);
+    input.addEventListener("change", function() { _forms_web_click(owner); });
+    peers.push({box: label, focus: input, text: text, input: input});
+    return peers.length - 1;
+});
+
+EM_JS(int, forms_web_edit, (const char* name, const char* text), {
+    var peers = Module.formsWeb;
+    var input = document.createElement("input");
+    input.type = "text";
+    input.className = "edit";
+    input.id = UTF8ToString(name);
+    input.autocomplete = "off";
+    input.spellcheck = false;
+    input.value = UTF8ToString(text);
+    peers.push({box: input, focus: input, input: input});
+    return peers.length - 1;
+});
+
+EM_JS(void, forms_web_set_text, (int handle, const char* value), {
+    var peer = Module.formsWeb[handle];
+    var text = UTF8ToString(value);
+    if (peer.text) peer.text.textContent = text; else peer.input.value = text;
+    if (peer.main) document.title = text;
+});
+
+// The length in UTF-8 bytes of the text, which forms_web_copy_text then copies.
+EM_JS(int, forms_web_text_length, (int handle), {
+    var peer = Module.formsWeb[handle];
+    return lengthBytesUTF8(peer.text ? peer.text.textContent : peer.input.value);
+});
+
+EM_JS(void, forms_web_copy_text, (int handle, char* buffer, int size), {
+    var peer = Module.formsWeb[handle];
+    stringToUTF8(peer.text ? peer.text.textContent : peer.input.value, buffer, size);
+});
+
+EM_JS(void, forms_web_set_checked, (int handle, int checked), { Module.formsWeb[handle].input.checked = checked != 0; });
+
+EM_JS(int, forms_web_checked, (int handle), { return Module.formsWeb[handle].input.checked ? 1 : 0; });
+
+// Shows the main form: its caption becomes the document's title, the first
+// tab stop takes the focus, and Tab and Shift+Tab go round the form's tab
+// stops in tab order, from the last back to the first, never out to the
+// browser's own bar.
+EM_JS(void, forms_web_show_main, (int handle), {
+    var form = Module.formsWeb[handle];
+    form.main = true;
+    document.title = form.text.textContent;
+    form.panel.hidden = false;
+    if (!form.cycling) {
+        form.cycling = true;
+        form.client.addEventListener("keydown", function(event) {
+            if (event.key != "Tab" || event.altKey || event.ctrlKey || event.metaKey) return;
+            var stops = form.stops;
+            if (stops.length == 0) return;
+            var at = stops.indexOf(document.activeElement);
+            var next = event.shiftKey ? (at <= 0 ? stops.length - 1 : at - 1) : (at + 1) % stops.length;
+            event.preventDefault();
+            stops[next].focus();
+        });
+    }
+    if (form.stops.length > 0) form.stops[0].focus();
+});
+
+EM_JS(void, forms_web_remove, (int handle), {
+    var peer = Module.formsWeb[handle];
+    (peer.panel || peer.box).remove();
+    Module.formsWeb[handle] = null;
+});
+
+EM_JS(void, forms_web_show_error, (const char* message), {
+    var text = UTF8ToString(message);
+    console.error(text);
+    var note = document.createElement("p");
+    note.className = "error";
+    note.setAttribute("role", "alert");
+    note.textContent = text;
+    document.body.append(note);
+});
+
+// The page's "change" listener: the user has changed a box's state.
+extern "C" EMSCRIPTEN_KEEPALIVE void forms_web_click(TCheckBox* Box) { Box->Click(); }
+
+namespace forms::web {
+
+void ShowError(const char* Message) { forms_web_show_error(Message); }
+
+namespace {
+
+// The design's system colours as CSS system colours, which follow the
+// browser's light or dark scheme as the page allows both.
+const char* SystemColorCss(TColor Color) {
+    switch (SystemColorIndex(Color)) {
+        case 5: return "Canvas";          // COLOR_WINDOW
+        case 8: return "CanvasText";      // COLOR_WINDOWTEXT
+        case 13: return "Highlight";      // COLOR_HIGHLIGHT
+        case 14: return "HighlightText";  // COLOR_HIGHLIGHTTEXT
+        case 15: return "ButtonFace";     // COLOR_BTNFACE
+        case 17: return "GrayText";       // COLOR_GRAYTEXT
+        case 18: return "ButtonText";     // COLOR_BTNTEXT
+        default: return "Canvas";
+    }
+}
+
+// An RGB TColor keeps red in its low byte: 0x00BBGGRR is rgb(RR GG BB).
+std::string ColorCss(TColor Color) {
+    if (IsSystemColor(Color)) return SystemColorCss(Color);
+    const auto c = static_cast<std::uint32_t>(Color);
+    return "rgb(" + std::to_string(c & 0xFF) + " " + std::to_string((c >> 8) & 0xFF) + " " +
+           std::to_string((c >> 16) & 0xFF) + ")";
+}
+
+// Where the design's font has no glyph, such as for Chinese captions, these
+// supply it: Windows' fonts first, then macOS's, then the common Linux ones.
+constexpr const char* kCjkFallback =
+    "\"Microsoft YaHei\", SimSun, \"PingFang SC\", \"Hiragino Sans GB\", \"Heiti SC\", "
+    "\"Noto Sans CJK SC\", \"Source Han Sans SC\", \"WenQuanYi Zen Hei\", \"WenQuanYi Micro Hei\", "
+    "\"Droid Sans Fallback\", sans-serif";
+
+// The CSS font shorthand for the design's font: "Tahoma" -11 is
+// `11px "Tahoma", "Microsoft YaHei", ...`. A negative height is the character
+// (em) height, which is what CSS's font-size means; a positive one, the whole
+// line, is taken as the em too, a pixel or two large.
+std::string FontCss(const TFont& Font) {
+    std::string family = "\"";
+    for (char c : Font.Name) {
+        if (c == '"' || c == '\\') family += '\\';
+        family += c;
+    }
+    family += "\", ";
+    const int height = Font.Height < 0 ? -Font.Height : Font.Height;
+    std::string css;
+    if (Font.Has(TFontStyle::fsItalic)) css += "italic ";
+    if (Font.Has(TFontStyle::fsBold)) css += "bold ";
+    return css + std::to_string(height > 0 ? height : 11) + "px " + family + kCjkFallback;
+}
+
+// The handle of one element this peer made, which goes with the peer.
+class Element {
+public:
+    explicit Element(int Handle) : handle_(Handle) {}
+    Element(const Element&) = delete;
+    Element& operator=(const Element&) = delete;
+    ~Element() { forms_web_remove(handle_); }
+    int Handle() const { return handle_; }
+
+private:
+    int handle_;
+};
+
+std::string TextOf(const Element& E) {
+    const int length = forms_web_text_length(E.Handle());
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    forms_web_copy_text(E.Handle(), text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+template <class Peer = forms::native::Control>
+class WebControl : public Peer {
+public:
+    explicit WebControl(int Handle) : element_(Handle) {}
+    int Handle() const { return element_.Handle(); }
+    void SetText(const std::string& Text) override { forms_web_set_text(Handle(), Text.c_str()); }
+    std::string GetText() const override { return TextOf(element_); }
+
+private:
+    Element element_;
+};
+
+class WebForm final : public WebControl<forms::native::Form> {
+public:
+    using WebControl::WebControl;
+    // A page has no window states: the form shows in its designed size.
+    void ShowMain() override { forms_web_show_main(Handle()); }
+};
+
+class WebCheckBox final : public WebControl<> {
+public:
+    using WebControl::WebControl;
+    void SetChecked(bool Checked) override { forms_web_set_checked(Handle(), Checked ? 1 : 0); }
+    bool GetChecked() const override { return forms_web_checked(Handle()) != 0; }
+};
+
+int Place(const TControl& Control, forms::native::Form& Parent, int Handle) {
+    const int form = static_cast<WebForm&>(Parent).Handle();
+    return forms_web_place(form, Handle, Control.Left, Control.Top, Control.Width, Control.Height,
+                           Control.TabStop ? 1 : 0);
+}
+
+}  // namespace
+
+// The panel keeps the design's client size whatever the browser window's
+// size: nothing in it is laid out, so nothing moves when the window changes.
+std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form) {
+    const std::string caption = Form.Caption;
+    auto form = std::make_unique<WebForm>(forms_web_form(Form.Name.c_str(), Form.ClientWidth, Form.ClientHeight,
+                                                         FontCss(Form.Font).c_str(), ColorCss(Form.Color).c_str(),
+                                                         ColorCss(Form.Font.Color).c_str()));
+    form->SetText(caption);
+    return form;
+}
+
+std::unique_ptr<forms::native::Control> Backend::CreateCheckBox(TCheckBox& Box, forms::native::Form& Parent) {
+    const std::string caption = Box.Caption;
+    const int handle = forms_web_check_box(Box.Name.c_str(), caption.c_str(), Box.Checked ? 1 : 0, &Box);
+    return std::make_unique<WebCheckBox>(Place(Box, Parent, handle));
+}
+
+std::unique_ptr<forms::native::Control> Backend::CreateEdit(TEdit& Edit, forms::native::Form& Parent) {
+    const std::string text = Edit.Text;
+    return std::make_unique<WebControl<>>(Place(Edit, Parent, forms_web_edit(Edit.Name.c_str(), text.c_str())));
+}
+
+}  // namespace forms::web
