@@ -1,0 +1,233 @@
+"""The web page on the real browser: headless Chromium opens the built site from
+127.0.0.1 (and once from file://) and drives it with real mouse clicks and key
+presses through WebDriver. It checks what the page shows at start, its focus
+and Tab order, the value after every change of a box (the scenario table every
+UI test replays), typed text, the layout, its fonts and colours, what it
+fetches, the console, and the size of what a visitor downloads.
+
+usage: page_test.py SITE_DIR -- COMMAND...   (COMMAND prints the scenario table as JSON)
+"""
+
+import gzip
+import json
+import pathlib
+import subprocess
+import sys
+import unittest
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+import webpage
+
+SITE = None
+TABLE = None
+
+# The designed rectangles relative to the client area, in CSS pixels.
+BOUNDS = {
+    "CheckBox1": (24, 16, 97, 17), "CheckBox2": (24, 39, 97, 17), "CheckBox3": (24, 64, 97, 17),
+    "CheckBox4": (24, 87, 97, 17), "CheckBox5": (24, 112, 97, 17), "CheckBox6": (24, 135, 97, 17),
+    "CheckBox7": (24, 160, 97, 17), "CheckBox8": (24, 183, 97, 17), "Edit1": (24, 206, 121, 21),
+}
+TAB_ORDER = [f"CheckBox{i}" for i in range(1, 9)] + ["Edit1"]
+CAPTION = "绑定属性计算"
+# What a visitor downloads: the page, its script (which holds the module) and its icon.
+SITE_FILES = ("index.html", "bindcalc.js", "bindcalc.png")
+GZIP_BUDGET = 100_000
+
+# Each control's rectangle relative to the client area; a check box's is its label's.
+RECTS_JS = """
+const client = document.querySelector('.client').getBoundingClientRect();
+const out = {};
+for (const el of document.querySelectorAll('.client > *')) {
+  const r = el.getBoundingClientRect();
+  const id = el.id || el.querySelector('input').id;
+  out[id] = [r.left - client.left, r.top - client.top, r.width, r.height, r.left + scrollX, r.top + scrollY];
+}
+return out;
+"""
+
+
+class Page(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls._stack = __import__("contextlib").ExitStack()
+        cls.url = cls._stack.enter_context(webpage.serve(SITE))
+        cls.driver = cls._stack.enter_context(webpage.chromium())
+
+    @classmethod
+    def tearDownClass(cls):
+        cls._stack.close()
+
+    def setUp(self):
+        self.open(self.url)
+
+    def tearDown(self):
+        errors = [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+        self.assertEqual(errors, [], "console errors")
+
+    # --- helpers --------------------------------------------------------------
+
+    def open(self, url):
+        """A fresh start of the page, as a visitor's first load."""
+        self.driver.get(url)
+        self.driver.execute_async_script(
+            "const done = arguments[0];"
+            "(function wait() { document.getElementById('Edit1') ? done() : setTimeout(wait, 5); })();")
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def active(self):
+        return self.js("return document.activeElement.id")
+
+    def edit1(self):
+        return self.driver.find_element(By.ID, "Edit1").get_attribute("value")
+
+    def checked(self):
+        return [self.driver.find_element(By.ID, f"CheckBox{i}").is_selected() for i in range(1, 9)]
+
+    def tab_to(self, name):
+        """Presses Tab until the focus is on name, as a keyboard user gets there."""
+        for _ in range(len(TAB_ORDER) + 1):
+            if self.active() == name:
+                return
+            ActionChains(self.driver).send_keys(Keys.TAB).perform()
+        self.fail(f"Tab never reached {name}")
+
+    def toggle(self, box, how):
+        name = f"CheckBox{box}"
+        box_input = self.driver.find_element(By.ID, name)
+        label = box_input.find_element(By.XPATH, "..")
+        if how == "box":
+            ActionChains(self.driver).click(box_input).perform()
+        elif how == "caption":
+            ActionChains(self.driver).click(label.find_element(By.TAG_NAME, "span")).perform()
+        elif how == "blank end":  # right of a short caption, still inside the rectangle
+            ActionChains(self.driver).move_to_element_with_offset(label, label.size["width"] // 2 - 3, 0).click().perform()
+        elif how == "space":
+            self.tab_to(name)
+            ActionChains(self.driver).send_keys(Keys.SPACE).perform()
+        else:
+            raise ValueError(how)
+
+    def fonts_of(self, selector):
+        """The fonts Chromium drew the text of each matching element with."""
+        root = self.driver.execute_cdp_cmd("DOM.getDocument", {})["root"]["nodeId"]
+        self.driver.execute_cdp_cmd("CSS.enable", {})
+        nodes = self.driver.execute_cdp_cmd("DOM.querySelectorAll", {"nodeId": root, "selector": selector})["nodeIds"]
+        return [self.driver.execute_cdp_cmd("CSS.getPlatformFontsForNode", {"nodeId": n})["fonts"] for n in nodes]
+
+    # --- tests ----------------------------------------------------------------
+
+    def test_starts_as_designed(self):
+        self.assertEqual(self.driver.title, CAPTION)
+        self.assertEqual(self.js("return document.querySelector('.form h1').textContent"), CAPTION)
+        client = self.js("const r = document.querySelector('.client').getBoundingClientRect(); return [r.width, r.height]")
+        self.assertEqual(client, [272, 285])
+        rects = self.js(RECTS_JS)
+        self.assertEqual(list(rects), TAB_ORDER, "controls in tab order")
+        for name, want in BOUNDS.items():
+            self.assertEqual(tuple(rects[name][:4]), want, name)
+        captions = self.js("return [...document.querySelectorAll('.check')].map(l => "
+                           "[l.querySelector('input').type, l.textContent,"
+                           " l.querySelector('input').getBoundingClientRect().right <="
+                           " l.querySelector('span').getBoundingClientRect().left])")
+        self.assertEqual(captions, [["checkbox", c, True] for c in TABLE["captions"]])
+        self.assertEqual(self.checked(), [False] * 8)
+        self.assertEqual(self.js("return document.getElementById('Edit1').type"), "text")
+        self.assertEqual(self.edit1(), "")  # not "0": no box has changed yet
+        self.assertEqual(self.active(), "CheckBox1")
+
+    def test_scenarios(self):
+        for how in ("box", "caption", "blank end", "space"):
+            for scenario in TABLE["scenarios"]:
+                with self.subTest(how=how, scenario=scenario["why"]):
+                    self.open(self.url)
+                    for box, want in scenario["steps"]:
+                        self.toggle(box, how)
+                        self.assertEqual(self.edit1(), want, f"after toggling CheckBox{box}")
+
+    def test_tab_goes_round_the_boxes_and_edit1(self):
+        seen = []
+        for _ in TAB_ORDER:
+            ActionChains(self.driver).send_keys(Keys.TAB).perform()
+            seen.append(self.active())
+        self.assertEqual(seen, TAB_ORDER[1:] + TAB_ORDER[:1])
+        ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        self.assertEqual(self.active(), "Edit1")
+
+    def test_typed_text_is_replaced_at_the_next_change(self):
+        self.tab_to("Edit1")
+        ActionChains(self.driver).send_keys("12abc").perform()
+        self.assertEqual(self.edit1(), "12abc")
+        self.assertEqual(self.checked(), [False] * 8, "the boxes do not follow the text")
+        self.toggle(2, "box")
+        self.assertEqual(self.edit1(), "2")
+
+    def test_nothing_moves_when_the_window_changes(self):
+        before = self.js(RECTS_JS)
+        for width, height in ((320, 240), (1600, 1000)):
+            self.driver.set_window_size(width, height)
+            self.assertEqual(self.js(RECTS_JS), before, f"at {width}x{height}")
+
+    def test_captions_have_real_glyphs(self):
+        # Every character of every caption and of the heading drawn by a font
+        # of the page's own list, which has it, not by a last-resort font.
+        family = self.js("return getComputedStyle(document.querySelector('.client')).fontFamily")
+        allowed = {f.strip().strip('"') for f in family.split(",")}
+        texts = [*TABLE["captions"], CAPTION]
+        fonts = self.fonts_of(".check span") + self.fonts_of(".form h1")
+        self.assertEqual(len(fonts), len(texts))
+        for text, used in zip(texts, fonts):
+            with self.subTest(text=text):
+                self.assertEqual(sum(f["glyphCount"] for f in used), len(text))
+                for f in used:
+                    self.assertIn(f["familyName"], allowed)
+
+    def test_readable_in_both_colour_schemes(self):
+        def luminance(css):
+            channels = [int(float(c)) / 255 for c in css[css.index("(") + 1:css.index(")")].replace(",", " ").split()[:3]]
+            lin = [c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4 for c in channels]
+            return 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
+
+        backgrounds = {}
+        for scheme in ("light", "dark"):
+            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                                        {"features": [{"name": "prefers-color-scheme", "value": scheme}]})
+            self.open(self.url)
+            colours = self.js("const s = e => getComputedStyle(document.querySelector(e));"
+                              "return [s('.client').backgroundColor, s('.check span').color,"
+                              "        s('#Edit1').backgroundColor, s('#Edit1').color]")
+            pairs = {"captions": (colours[0], colours[1]), "Edit1": (colours[2], colours[3])}
+            for what, (back, fore) in pairs.items():
+                lighter, darker = sorted((luminance(back), luminance(fore)), reverse=True)
+                self.assertGreaterEqual((lighter + 0.05) / (darker + 0.05), 4.5, f"{what} in the {scheme} scheme")
+            backgrounds[scheme] = luminance(colours[0])
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+        self.assertLess(backgrounds["dark"], backgrounds["light"])
+
+    def test_fetches_only_its_own_files(self):
+        fetched = self.js("return performance.getEntriesByType('resource').map(e => e.name)")
+        self.assertEqual(sorted(set(fetched) - {self.url + f for f in SITE_FILES}), [])
+
+    def test_works_from_file(self):
+        self.open((pathlib.Path(SITE).resolve() / "index.html").as_uri())
+        self.assertEqual(self.driver.title, CAPTION)
+        self.toggle(8, "box")
+        self.assertEqual(self.edit1(), "256")
+
+
+class Download(unittest.TestCase):
+    def test_site_is_within_its_gzip_budget(self):
+        sizes = {f: len(gzip.compress((pathlib.Path(SITE) / f).read_bytes())) for f in SITE_FILES}
+        self.assertLessEqual(sum(sizes.values()), GZIP_BUDGET, sizes)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 4 or sys.argv[2] != "--":
+        sys.exit(__doc__.strip().splitlines()[-1])
+    SITE = sys.argv[1]
+    TABLE = json.loads(subprocess.run(sys.argv[3:], check=True, capture_output=True, text=True).stdout)
+    unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -1,0 +1,73 @@
+"""The web page's site served on 127.0.0.1 and a headless Chromium to open it,
+for the page's tests, its screenshot and its start-up benchmark.
+
+Chromium and its driver are found on PATH, or where BINDCALC_CHROMIUM and
+BINDCALC_CHROMEDRIVER say. Needs Selenium (Debian's python3-selenium, which
+/usr/bin/python3 sees).
+"""
+
+import contextlib
+import functools
+import http.server
+import os
+import shutil
+import tempfile
+import threading
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+
+def find_program(setting, *names):
+    """The program a setting names, or the first of names on PATH."""
+    chosen = os.environ.get(setting)
+    if chosen:
+        return chosen
+    for name in names:
+        found = shutil.which(name)
+        if found:
+            return found
+    raise SystemExit(f"{' or '.join(names)} not found on PATH (set {setting}, or run scripts/deps.sh web)")
+
+
+class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+@contextlib.contextmanager
+def serve(directory):
+    """Serves directory on 127.0.0.1 at a free port; yields the site's address."""
+    handler = functools.partial(_QuietHandler, directory=str(directory))
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    try:
+        yield f"http://127.0.0.1:{server.server_address[1]}/"
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
+@contextlib.contextmanager
+def chromium(width=800, height=600):
+    """A headless Chromium with a fresh profile, its console kept for get_log."""
+    options = webdriver.ChromeOptions()
+    options.binary_location = find_program("BINDCALC_CHROMIUM", "chromium", "chromium-browser")
+    profile = tempfile.mkdtemp(prefix="bindcalc-chromium-")
+    # No background connections: the page needs none, and a closed network
+    # refuses them noisily.
+    for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                 f"--user-data-dir={profile}", f"--window-size={width},{height}"):
+        options.add_argument(flag)
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    service = Service(executable_path=find_program("BINDCALC_CHROMEDRIVER", "chromedriver"))
+    driver = webdriver.Chrome(service=service, options=options)
+    try:
+        yield driver
+    finally:
+        driver.quit()
+        shutil.rmtree(profile, ignore_errors=True)
