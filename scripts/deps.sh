@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever the chosen builds need and this
-# machine lacks. Usage: scripts/deps.sh [linux] [win32] [bench] [release]
+# machine lacks. Usage: scripts/deps.sh [linux] [win32] [web] [bench] [release]
 # (default: all).
 set -euo pipefail
 
-want_linux=0 want_win32=0 want_bench=0 want_release=0
-[ $# -eq 0 ] && set -- linux win32 bench release
+want_linux=0 want_win32=0 want_web=0 want_bench=0 want_release=0
+[ $# -eq 0 ] && set -- linux win32 web bench release
 for what in "$@"; do
   case "$what" in
     linux) want_linux=1 ;;
     win32) want_win32=1 ;;
+    web) want_web=1 ;;
     bench) want_bench=1 ;;
     release) want_release=1 ;;
-    *) echo "deps.sh: unknown build '$what' (linux, win32, bench or release)" >&2; exit 2 ;;
+    *) echo "deps.sh: unknown build '$what' (linux, win32, web, bench or release)" >&2; exit 2 ;;
   esac
 done
 
@@ -35,6 +36,12 @@ if [ $want_win32 = 1 ]; then
   # for the captions, and the tools that take the window's screenshot.
   packages+=(g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth
              fonts-wine fonts-wqy-microhei x11-apps imagemagick)
+fi
+if [ $want_web = 1 ]; then
+  # Emscripten for the page's module (it brings node and the acorn it runs),
+  # and for its tests headless Chromium, its WebDriver and Selenium, with a
+  # CJK font for the captions.
+  packages+=(emscripten chromium chromium-driver python3-selenium fonts-wqy-zenhei)
 fi
 if [ $want_release = 1 ]; then
   # The downloads (scripts/release.sh) and their tests: the MSI (msitools,
