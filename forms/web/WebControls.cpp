@@ -25,7 +25,7 @@ EM_JS(int, forms_web_form, (const char* name, int width, int height, const char*
     client.className = "client";
     client.style.width = width + "px";
     client.style.height = height + "px";
-    client.style.font = UTF8ToString(font);
+    panel.style.font = UTF8ToString(font);
     client.style.background = UTF8ToString(back);
     client.style.color = UTF8ToString(fore);
     panel.append(heading, client);
