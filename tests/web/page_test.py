@@ -171,6 +171,15 @@ class Page(unittest.TestCase):
         for width, height in ((320, 240), (1600, 1000)):
             self.driver.set_window_size(width, height)
             self.assertEqual(self.js(RECTS_JS), before, f"at {width}x{height}")
+        # A screen of twice the density: the browser scales every CSS pixel
+        # itself, so the page's own numbers stay the design's.
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": 800, "height": 600, "deviceScaleFactor": 2, "mobile": False})
+        try:
+            self.assertEqual(self.js(RECTS_JS), before, "at scale 2")
+            self.assertEqual(self.js("return devicePixelRatio"), 2)
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
     def test_captions_have_real_glyphs(self):
         # Every character of every caption and of the heading drawn by a font
