@@ -46,6 +46,7 @@ EM_JS(int, forms_web_place, (int form, int element, int left, int top, int width
     box.style.width = width + "px";
     box.style.height = height + "px";
     peer.focus.tabIndex = tabStop ? 0 : -1;
+    peer.form = parent;
     if (tabStop) parent.stops.push(peer.focus);
     parent.client.append(box);
     return element;
@@ -132,6 +133,7 @@ EM_JS(void, forms_web_show_main, (int handle), {
 
 EM_JS(void, forms_web_remove, (int handle), {
     var peer = Module.formsWeb[handle];
+    if (peer.form) peer.form.stops = peer.form.stops.filter(function(stop) { return stop != peer.focus; });
     (peer.panel || peer.box).remove();
     Module.formsWeb[handle] = null;
 });

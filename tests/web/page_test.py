@@ -8,6 +8,7 @@ fetches, the console, and the size of what a visitor downloads.
 usage: page_test.py SITE_DIR -- COMMAND...   (COMMAND prints the scenario table as JSON)
 """
 
+import contextlib
 import gzip
 import json
 import pathlib
@@ -52,7 +53,7 @@ return out;
 class Page(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls._stack = __import__("contextlib").ExitStack()
+        cls._stack = contextlib.ExitStack()
         cls.url = cls._stack.enter_context(webpage.serve(SITE))
         cls.driver = cls._stack.enter_context(webpage.chromium())
 
