@@ -56,6 +56,7 @@ class Page(unittest.TestCase):
         cls._stack = contextlib.ExitStack()
         cls.url = cls._stack.enter_context(webpage.serve(SITE))
         cls.driver = cls._stack.enter_context(webpage.chromium())
+        cls.driver.set_script_timeout(10)  # a page that never gets ready fails, not hangs
 
     @classmethod
     def tearDownClass(cls):
@@ -70,12 +71,12 @@ class Page(unittest.TestCase):
 
     # --- helpers --------------------------------------------------------------
 
-    def open(self, url):
-        """A fresh start of the page, as a visitor's first load."""
+    def open(self, url, ready="#Edit1"):
+        """A fresh start of the page, as a visitor's first load, until ready is there."""
         self.driver.get(url)
         self.driver.execute_async_script(
-            "const done = arguments[0];"
-            "(function wait() { document.getElementById('Edit1') ? done() : setTimeout(wait, 5); })();")
+            "const [selector, done] = arguments;"
+            "(function wait() { document.querySelector(selector) ? done() : setTimeout(wait, 5); })();", ready)
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
