@@ -21,8 +21,9 @@ import shutil
 import subprocess
 import sys
 import uuid
-import zipfile
 from pathlib import Path
+
+from ziptree import write_zip
 
 HERE = Path(__file__).resolve().parent
 ROOT = HERE.parent
@@ -86,17 +87,8 @@ def sign(args, path):
 
 
 def make_zip(args, stage_dir, out):
-    # Zip times are local DOS times with no zone; they are written as the
-    # epoch's UTC time, and never before 1980, which DOS times cannot hold.
-    when = datetime.datetime.fromtimestamp(max(args.epoch, 315532800), datetime.timezone.utc)
-    folder = f"bindcalc-{args.version}/"
-    with zipfile.ZipFile(out, "w") as z:
-        for name in ZIP_FILES:
-            info = zipfile.ZipInfo(folder + name, when.timetuple()[:6])
-            info.create_system = 3  # Unix: the mode below is kept
-            info.external_attr = (0o100755 if name.endswith(".exe") else 0o100644) << 16
-            info.compress_type = zipfile.ZIP_DEFLATED
-            z.writestr(info, (stage_dir / name).read_bytes(), compresslevel=9)
+    files = [(name, (stage_dir / name).read_bytes(), name.endswith(".exe")) for name in ZIP_FILES]
+    write_zip(out, f"bindcalc-{args.version}", files, args.epoch)
 
 
 def libfaketime():

@@ -4,6 +4,7 @@
 #   bindcalc-VERSION-win32.zip   the portable Windows programs
 #   bindcalc-VERSION-win32.msi   the Windows installer
 #   bindcalc_VERSION_amd64.deb   the Debian and Ubuntu package
+#   bindcalc-VERSION-web.zip     the web page, to open or to put on a web host
 #   bindcalc-VERSION.tar.gz      the source (git archive)
 #   SHA256SUMS                   over all of them
 # The same commit gives the same bytes: every time written is the commit's
@@ -33,7 +34,7 @@ if [ ${#timestamp[@]} -gt 0 ] && [ ${#sign[@]} -eq 0 ]; then
   echo "release.sh: --timestamp needs --sign" >&2; exit 2
 fi
 
-scripts/deps.sh linux win32 release
+scripts/deps.sh linux win32 web release
 git rev-parse --verify -q HEAD >/dev/null || { echo "release.sh: $(pwd) is not a git checkout with a commit" >&2; exit 1; }
 if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
   echo "release.sh: warning: uncommitted changes are built into the programs, but not into the source archive" >&2
@@ -48,7 +49,7 @@ jobs=$(nproc)
 work=build/release
 dist=dist
 
-# Both builds at once: they share nothing but the source tree.
+# The builds at once: they share nothing but the source tree.
 build_win32() {
   cmake --preset win32 -B "$work/win32" -DBUILD_TESTING=OFF >/dev/null
   cmake --build "$work/win32" -j"$jobs" --target bindcalc bindcalc-cli
@@ -57,7 +58,16 @@ build_linux() {
   cmake --preset linux-release -B "$work/linux" >/dev/null
   cmake --build "$work/linux" -j"$jobs"
 }
+# The web page: cmake --install lays out the whole site, which is zipped as it is.
+build_web() {
+  cmake --preset web -B "$work/web" -DBUILD_TESTING=OFF >/dev/null
+  cmake --build "$work/web" -j"$jobs" --target bindcalc
+  rm -rf "$work/web/site"
+  cmake --install "$work/web" --prefix "$work/web/site"
+}
 mkdir -p "$work"
+build_web >"$work/web.log" 2>&1 &
+web_pid=$!
 build_win32 >"$work/win32.log" 2>&1 &
 win32_pid=$!
 build_linux >"$work/linux.log" 2>&1 &
@@ -65,6 +75,7 @@ linux_pid=$!
 status=0
 wait $win32_pid || { tail -n 30 "$work/win32.log" >&2; echo "release.sh: the Windows build failed (log: $work/win32.log)" >&2; status=1; }
 wait $linux_pid || { tail -n 30 "$work/linux.log" >&2; echo "release.sh: the Linux build failed (log: $work/linux.log)" >&2; status=1; }
+wait $web_pid || { tail -n 30 "$work/web.log" >&2; echo "release.sh: the web build failed (log: $work/web.log)" >&2; status=1; }
 [ $status = 0 ] || exit 1
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$work/linux/CMakeCache.txt")
@@ -82,6 +93,9 @@ python3 packaging/windows.py --version "$version" --epoch "$SOURCE_DATE_EPOCH" \
 (cd "$work/linux" && cpack -G DEB -B "$PWD/deb" >cpack.log 2>&1) ||
   { cat "$work/linux/cpack.log" >&2; echo "release.sh: cpack failed" >&2; exit 1; }
 mv "$work/linux/deb/bindcalc_${version}_amd64.deb" "$dist/"
+
+python3 packaging/ziptree.py --epoch "$SOURCE_DATE_EPOCH" --folder "bindcalc-$version-web" \
+  --out "$dist/bindcalc-$version-web.zip" "$work/web/site"
 
 git archive --format=tar.gz --prefix="bindcalc-$version/" -o "$dist/bindcalc-$version.tar.gz" HEAD
 

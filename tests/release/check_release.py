@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks the downloads that scripts/release.sh wrote. Debian's Python (pefile).
 
-    check_release.py VERSION DIST contents     the files in the ZIP and the .deb, SHA256SUMS
+    check_release.py VERSION DIST contents     the files in the ZIPs and the .deb, SHA256SUMS
     check_release.py VERSION DIST versioninfo  version blocks and manifests of both exes
     check_release.py VERSION DIST deb          the .deb installed into a folder: validators,
                                                lintian, man pages, bash completion
@@ -42,6 +42,7 @@ def artefacts(version):
         "zip": f"bindcalc-{version}-win32.zip",
         "msi": f"bindcalc-{version}-win32.msi",
         "deb": f"bindcalc_{version}_amd64.deb",
+        "web": f"bindcalc-{version}-web.zip",
         "source": f"bindcalc-{version}.tar.gz",
     }
 
@@ -49,6 +50,11 @@ def artefacts(version):
 def zip_expected(version):
     folder = f"bindcalc-{version}/"
     return [folder + name for name in ("bindcalc.exe", "bindcalc-cli.exe", "README.txt", "LICENSE.txt")]
+
+
+def web_expected(version):
+    folder = f"bindcalc-{version}-web/"
+    return [folder + name for name in ("bindcalc.js", "bindcalc.png", "index.html")]
 
 
 DEB_EXPECTED = [
@@ -95,6 +101,11 @@ def contents(version, dist):
         licence = z.read(f"bindcalc-{version}/LICENSE.txt").decode("utf-8")
         check(licence.startswith("MIT License") and "Copyright (c) 2026 the bindcalc developers" in licence,
               "LICENSE.txt is not the MIT licence of the bindcalc developers")
+
+    with zipfile.ZipFile(dist / names["web"]) as z:
+        check(z.namelist() == web_expected(version), f"the web ZIP holds {z.namelist()}")
+        page = z.read(f"bindcalc-{version}-web/index.html").decode("utf-8")
+        check('<script src="bindcalc.js">' in page, "the web page does not load bindcalc.js")
 
     listing = run("dpkg-deb", "--contents", str(dist / names["deb"])).stdout.splitlines()
     files = sorted(line.split()[-1] for line in listing if not line.startswith("d"))
@@ -193,6 +204,8 @@ def repro(version, dist, other):
     check(mine == theirs, "the two builds differ")
     # No build folder in any program (-ffile-prefix-map): each clone's own path.
     programs = dict(exes_from_zip(version, dist))
+    with zipfile.ZipFile(dist / artefacts(version)["web"]) as z:
+        programs["web bindcalc.js"] = z.read(f"bindcalc-{version}-web/bindcalc.js")
     with tempfile.TemporaryDirectory() as tmp:
         subprocess.run(["dpkg-deb", "-x", str(dist / artefacts(version)["deb"]), tmp], check=True)
         for name in ("bindcalc", "bindcalc-cli"):
