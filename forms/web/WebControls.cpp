@@ -144,6 +144,7 @@ EM_JS(void, forms_web_show_error, (const char* message), {
     var note = document.createElement("p");
     note.className = "error";
     note.setAttribute("role", "alert");
+    note.lang = "en";  // the layer's messages are English, the page's texts Chinese
     note.textContent = text;
     document.body.append(note);
 });

@@ -4,6 +4,7 @@ Module["onAbort"] = function(what) {
   var note = document.createElement("p");
   note.className = "error";
   note.setAttribute("role", "alert");
+  note.lang = "en";
   note.textContent = "The calculator could not start: " + what;
   document.body.append(note);
 };
