@@ -20,10 +20,6 @@ TApplication::~TApplication() = default;
 // main form sets.
 void TApplication::Initialize() { forms::native::SetBackend(&backend); }
 
-void TApplication::Run() {
-    if (!MainForm) return;
-    MainForm->HandleNeeded();
-    MainForm->NativeForm()->ShowMain();
-}
+void TApplication::Run() { ShowMainForm(); }
 
-void TApplication::ShowException(const std::exception& E) { forms::web::ShowError(E.what()); }
+void TApplication::ShowException(const forms::TError& E) { forms::web::ShowError(E.Message.c_str()); }

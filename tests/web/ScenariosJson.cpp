@@ -1,11 +1,13 @@
 // Prints, as JSON, what the web page's tests replay and expect: the scenario
-// table every UI test uses and the captions of the binding table, so that the
-// page is held to the same single copy of each. Built for node.
+// table every UI test uses, the captions of the binding table and what a
+// start with a broken design must tell the user, so that the page is held to
+// the same single copy of each. Built for node.
 #include <cstdio>
 #include <string_view>
 
 #include "calc/BindFlags.h"
 #include "tests/scenarios/BindScenarios.h"
+#include "tests/scenarios/BrokenForm1.h"
 
 namespace {
 
@@ -41,6 +43,8 @@ int main() {
         }
         std::printf("]}");
     }
-    std::printf("]}\n");
+    std::printf("],\n \"broken\": ");
+    PutString(TBrokenForm1::Message());
+    std::printf("}\n");
     return 0;
 }

@@ -3,9 +3,10 @@
 presses through WebDriver. It checks what the page shows at start, its focus
 and Tab order, the value after every change of a box (the scenario table every
 UI test replays), typed text, the layout, its fonts and colours, what it
-fetches, the console, and the size of what a visitor downloads.
+fetches, the console, the size of what a visitor downloads, and what a start
+with a design that does not fit tells the user.
 
-usage: page_test.py SITE_DIR -- COMMAND...   (COMMAND prints the scenario table as JSON)
+usage: page_test.py SITE_DIR BROKEN_SITE_DIR -- COMMAND...   (COMMAND prints the scenario table as JSON)
 """
 
 import contextlib
@@ -23,6 +24,7 @@ from selenium.webdriver.common.keys import Keys
 import webpage
 
 SITE = None
+BROKEN_SITE = None  # the same page on a design that does not fit
 TABLE = None
 
 # The designed rectangles relative to the client area, in CSS pixels.
@@ -55,6 +57,7 @@ class Page(unittest.TestCase):
     def setUpClass(cls):
         cls._stack = contextlib.ExitStack()
         cls.url = cls._stack.enter_context(webpage.serve(SITE))
+        cls.broken_url = cls._stack.enter_context(webpage.serve(BROKEN_SITE))
         cls.driver = cls._stack.enter_context(webpage.chromium())
         cls.driver.set_script_timeout(10)  # a page that never gets ready fails, not hangs
 
@@ -223,6 +226,16 @@ class Page(unittest.TestCase):
         fetched = self.js("return performance.getEntriesByType('resource').map(e => e.name)")
         self.assertEqual(sorted(set(fetched) - {self.url + f for f in SITE_FILES}), [])
 
+    def test_a_broken_design_is_reported(self):
+        self.open(self.broken_url, ready=".error")
+        self.assertEqual(self.js("return [...document.querySelectorAll('[role=alert]')].map(e => e.textContent)"),
+                         [TABLE["broken"]])
+        self.assertEqual(self.js("return [...document.querySelectorAll('.form')].filter(f => !f.hidden).length"), 0)
+        # It goes to the console too, as the one error there.
+        errors = [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+        self.assertEqual(len(errors), 1, errors)
+        self.assertIn(json.dumps(TABLE["broken"], ensure_ascii=False)[1:-1], errors[0])
+
     def test_works_from_file(self):
         self.open((pathlib.Path(SITE).resolve() / "index.html").as_uri())
         self.assertEqual(self.driver.title, CAPTION)
@@ -237,8 +250,8 @@ class Download(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 4 or sys.argv[2] != "--":
+    if len(sys.argv) < 5 or sys.argv[3] != "--":
         sys.exit(__doc__.strip().splitlines()[-1])
-    SITE = sys.argv[1]
-    TABLE = json.loads(subprocess.run(sys.argv[3:], check=True, capture_output=True, text=True).stdout)
+    SITE, BROKEN_SITE = sys.argv[1:3]
+    TABLE = json.loads(subprocess.run(sys.argv[4:], check=True, capture_output=True, text=True).stdout)
     unittest.main(argv=sys.argv[:1], verbosity=2)
