@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdint>
 
+#include "calc/Utf8.h"
+
 namespace forms {
 
 TError DesignError(std::string_view File, int Line, std::string_view Reason) {
@@ -15,24 +17,6 @@ namespace {
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // Every step returns false once it has met a fault, which Fail has kept with
 // the line it was met on; the callers pass that false straight up.
@@ -223,10 +207,10 @@ private:
                 if (high) {
                     pendingHigh = unit;
                 } else if (low) {
-                    AppendUtf8(out, 0x10000 + ((pendingHigh - 0xD800) << 10) + (unit - 0xDC00));
+                    calc::AppendUtf8(out, 0x10000 + ((pendingHigh - 0xD800) << 10) + (unit - 0xDC00));
                     pendingHigh = 0;
                 } else {
-                    AppendUtf8(out, unit);
+                    calc::AppendUtf8(out, unit);
                 }
             } else {
                 SkipSpaces();
