@@ -3,6 +3,7 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <string>
 
 #include "forms/Forms.h"
@@ -91,6 +92,10 @@ void TApplication::Run() {
     }
 }
 
+// The reason goes to standard error as well: a GUI program usually has none,
+// but one started from a console with its output redirected, or under Wine,
+// keeps it where the message box could not be shown.
 void TApplication::ShowException(const forms::TError& E) {
+    std::fputs(("bindcalc: " + E.Message + "\n").c_str(), stderr);
     MessageBoxW(nullptr, forms::win32::Widen(E.Message).c_str(), L"bindcalc", MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }

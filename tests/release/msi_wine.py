@@ -76,6 +76,15 @@ class Wine:
         self.env.pop("WAYLAND_DISPLAY", None)
         subprocess.run([str(ROOT / "scripts/wine-prefix.sh"), str(self.prefix), "--no-window-manager"],
                        env=self.env, check=True)
+        # One server for the whole test, as the UI tests' fixture keeps: left
+        # to itself it ends a few seconds after each wine command, and a
+        # program started just as it goes can fail to connect and exit 1.
+        # Wine's service processes start with it, with no output of ours to
+        # inherit: started by a captured command instead, they would hold its
+        # pipes open for as long as the server lives.
+        quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-p"], env=self.env, check=True, **quiet)
+        subprocess.run(["wine", "cmd", "/c", "exit"], env=self.env, check=True, **quiet)
         self.drive_c = self.prefix / "drive_c"
 
     def run(self, *command, check_rc=True):
@@ -159,16 +168,30 @@ def main():
             check(icon_path is not None and unix_path(wine, icon_path).is_file(), f"the shortcut's icon {icon_path} is missing")
 
         # The installed calculator starts and maps its window.
-        started = subprocess.Popen(["wine", r"C:\Program Files\bindcalc\bindcalc.exe"], env=wine.env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        window = ""
-        deadline = time.monotonic() + 30
-        while not window and time.monotonic() < deadline and started.poll() is None:
-            time.sleep(0.3)
-            window = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "bindcalc.exe"],
-                                    env=wine.env, capture_output=True, text=True).stdout.strip()
-        if check(window, "the installed bindcalc.exe showed no window within 30 s"
-                 + (f" (it exited with {started.returncode})" if started.poll() is not None else "")):
+        def start(attempt):
+            # Its stderr goes to a file: Wine's helper processes may inherit it and keep a pipe open.
+            log = work / f"bindcalc-{attempt}.stderr"
+            with open(log, "wb") as err:
+                started = subprocess.Popen(["wine", r"C:\Program Files\bindcalc\bindcalc.exe"], env=wine.env,
+                                           stdout=subprocess.DEVNULL, stderr=err)
+            window = ""
+            deadline = time.monotonic() + 30
+            while not window and time.monotonic() < deadline and started.poll() is None:
+                time.sleep(0.3)
+                window = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "bindcalc.exe"],
+                                        env=wine.env, capture_output=True, text=True).stdout.strip()
+            ended = "" if started.poll() is None else \
+                f" (it exited with {started.returncode}: {log.read_text(errors='replace')[-500:]!r})"
+            return started, window, ended
+
+        # Under load, Wine 8 has now and then ended a start at once with exit
+        # code 1 and no window, where the same exe started again is fine; that
+        # is said, and a second start must show the window.
+        started, window, ended = start(1)
+        if not window and ended:
+            print(f"NOTE: the first start showed no window{ended}; starting it again", flush=True)
+            started, window, ended = start(2)
+        if check(window, "the installed bindcalc.exe showed no window within 30 s" + ended):
             name = subprocess.run(["xdotool", "getwindowname", window.split()[0]], env=wine.env,
                                   capture_output=True, text=True).stdout.strip()
             check(name == "绑定属性计算", f"the window is called {name!r}")
