@@ -96,6 +96,8 @@ void TApplication::Run() {
 // but one started from a console with its output redirected, or under Wine,
 // keeps it where the message box could not be shown.
 void TApplication::ShowException(const forms::TError& E) {
-    std::fputs(("bindcalc: " + E.Message + "\n").c_str(), stderr);
+    std::fputs("bindcalc: ", stderr);
+    std::fputs(E.Message.c_str(), stderr);
+    std::fputc('\n', stderr);
     MessageBoxW(nullptr, forms::win32::Widen(E.Message).c_str(), L"bindcalc", MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
