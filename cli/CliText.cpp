@@ -63,10 +63,18 @@ BatchDecoder::ReadyLines MakeReadyLines(bool Json) {
     return lines;
 }
 
-// Made once, as the program starts, for every decoder to share: at namespace
-// scope rather than static in a function, so that no guard for their first
-// use is needed.
-const BatchDecoder::ReadyLines TextLines = MakeReadyLines(false), JsonLines = MakeReadyLines(true);
+// Made by the first decoder of its kind and shared by any after it, so that
+// encode, list and decode VALUE never build them, and decode - builds only
+// the kind it writes. (The tool is built without thread-safe statics: one
+// thread, and no lock that could throw.)
+const BatchDecoder::ReadyLines& ReadyLinesFor(bool Json) {
+    if (Json) {
+        static const BatchDecoder::ReadyLines json = MakeReadyLines(true);
+        return json;
+    }
+    static const BatchDecoder::ReadyLines text = MakeReadyLines(false);
+    return text;
+}
 
 }  // namespace
 
@@ -144,7 +152,7 @@ void AppendJsonTable(std::string& Out) {
 }
 
 BatchDecoder::BatchDecoder(bool Json, BatchSink& Sink)
-    : Lines_(Json ? JsonLines : TextLines),
+    : Lines_(ReadyLinesFor(Json)),
       Sink_(Sink),
       Answers_(new char[AnswerBlock + std::max(Lines_.Longest, FixedCopy) + CopyPiece]) {}
 
