@@ -26,8 +26,9 @@ static void RegisterIcon() { Q_INIT_RESOURCE(mainicon); }
 
 namespace {
 
-// Fontconfig reads and parses its configuration (about 5 ms on a desktop machine, with its caches made) inside the
-// first font call, which Qt makes on this thread. Started on a second thread
+// Fontconfig reads and parses its configuration (about 5 ms on a desktop
+// machine, with its caches made) inside the first font call, which Qt makes
+// on this thread. Started on a second thread
 // before the QApplication, that parse runs while Qt connects to the display;
 // the thread is joined before anything of ours asks Qt for a font, so Qt
 // finds the configuration loaded. Fontconfig makes its default configuration
