@@ -22,14 +22,14 @@ if ! [[ $bench_rounds =~ ^[0-9]+$ ]] || [ "$bench_rounds" -lt 30 ]; then
     exit 2
 fi
 
-# bench_build SOURCE DIR "TARGETS" [CMAKE OPTIONS...]: an optimised build
-# without tests, said nothing of unless it fails.
+# bench_build PRESET [SOURCE]: the configure and build presets PRESET of the
+# project in SOURCE (the top level unless told), said nothing of unless it
+# fails. The presets build what is measured optimised, without tests.
 bench_build() {
-    local source=$1 dir=$2 targets=$3
-    shift 3
-    cmake -S "$source" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "$@" >"$bench_tmp/build.log" 2>&1 &&
-        cmake --build "$dir" --target $targets -j"$(nproc)" >>"$bench_tmp/build.log" 2>&1 ||
-        { cat "$bench_tmp/build.log" >&2; echo "$(basename "$0"): the build in $dir failed" >&2; exit 1; }
+    local preset=$1 source=${2:-.}
+    (cd "$source" && cmake --preset "$preset" && cmake --build --preset "$preset" -j"$(nproc)") \
+        >"$bench_tmp/build.log" 2>&1 ||
+        { cat "$bench_tmp/build.log" >&2; echo "$(basename "$0"): the build $preset in $source failed" >&2; exit 1; }
 }
 
 # A display of its own, with no window manager; Xvfb picks a free number

@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 . bench/lib.sh
 scripts/deps.sh linux bench
 out=build/bench-linux
-bench_build . "$out" "bindcalc floor_qt x11_probe" -DBINDCALC_SANITIZE=OFF
+bench_build bench-linux
 probe=$out/bench/probe/x11_probe
 
 bench_start_xvfb

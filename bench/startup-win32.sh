@@ -18,9 +18,9 @@ cd "$(dirname "$0")/.."
 . bench/lib.sh
 scripts/deps.sh win32 bench
 out=build/bench-win32
-bench_build . "$out" "bindcalc bindcalc-cli floor_win32" --toolchain "$PWD/cmake/toolchain-i686-w64-mingw32.cmake"
+bench_build bench-win32
 # The probe runs on the host: its own small project, without Qt.
-bench_build bench/probe build/bench-probe x11_probe
+bench_build bench-probe bench/probe
 probe=build/bench-probe/x11_probe
 bindcalc=$out/ui/bindcalc.exe floor=$out/bench/floor-win32/floor_win32.exe cli=$out/cli/bindcalc-cli.exe
 

@@ -49,28 +49,24 @@ jobs=$(nproc)
 work=build/release
 dist=dist
 
-# The builds at once: they share nothing but the source tree.
-build_win32() {
-  cmake --preset win32 -B "$work/win32" -DBUILD_TESTING=OFF >/dev/null
-  cmake --build "$work/win32" -j"$jobs" --target bindcalc bindcalc-cli
-}
-build_linux() {
-  cmake --preset linux-release -B "$work/linux" >/dev/null
-  cmake --build "$work/linux" -j"$jobs"
+# The builds at once: they share nothing but the source tree. Each is the
+# preset of its name (CMakePresets.json), which builds into $work/NAME.
+build() {
+  cmake --preset "release-$1" >/dev/null
+  cmake --build --preset "release-$1" -j"$jobs"
 }
 # The web page: cmake --install lays out the whole site, which is zipped as it is.
 build_web() {
-  cmake --preset web -B "$work/web" -DBUILD_TESTING=OFF >/dev/null
-  cmake --build "$work/web" -j"$jobs" --target bindcalc
+  build web
   rm -rf "$work/web/site"
   cmake --install "$work/web" --prefix "$work/web/site"
 }
 mkdir -p "$work"
 build_web >"$work/web.log" 2>&1 &
 web_pid=$!
-build_win32 >"$work/win32.log" 2>&1 &
+build win32 >"$work/win32.log" 2>&1 &
 win32_pid=$!
-build_linux >"$work/linux.log" 2>&1 &
+build linux >"$work/linux.log" 2>&1 &
 linux_pid=$!
 status=0
 wait $win32_pid || { tail -n 30 "$work/win32.log" >&2; echo "release.sh: the Windows build failed (log: $work/win32.log)" >&2; status=1; }
