@@ -4,15 +4,12 @@
 #include "calc/BindParse.h"
 #include "cli/CliText.h"
 #include "cli/Io.h"
+#include "Version.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#ifndef BINDCALC_VERSION
-#define BINDCALC_VERSION "0"
-#endif
 
 namespace cli {
 
@@ -71,8 +68,8 @@ constexpr std::string_view HelpText =
     "  2  a bad command line or value; nothing was written.\n";
 
 constexpr std::string_view VersionText =
-    "bindcalc-cli " BINDCALC_VERSION "\n"
-    "Copyright (c) 2026 the bindcalc developers\n"
+    "bindcalc-cli " BINDCALC_VERSION_TEXT "\n"
+    BINDCALC_COPYRIGHT "\n"
     "License: MIT\n";
 
 void Complain(std::string_view Where, std::string_view What) {

@@ -1,11 +1,32 @@
-# The facts every download states about itself, set once here from the
-# project() line: the version resources of both executables, the MSI, the
-# .deb and the AppStream metainfo all read them.
+# The facts every download states about itself, set here and nowhere else:
+# the version comes from the project() line, the rest is below. The version
+# blocks and manifests of both executables, bindcalc-cli --version, the ZIP
+# and the MSI (windows.py reads facts.json), the .deb, the desktop entry and
+# the AppStream metainfo are all generated from them.
+set(BINDCALC_NAME ${PROJECT_NAME})
+# The program's name in English, where a menu or a version block shows it.
+set(BINDCALC_DISPLAY_NAME "${PROJECT_DESCRIPTION}")
+# Its own title, in Chinese: the window's caption (ui/Unit1.dfm's Caption,
+# checked against this as ui/ is configured), the Start-menu shortcut, the
+# menu entry in a Chinese session.
+set(BINDCALC_TITLE "绑定属性计算")
 set(BINDCALC_PUBLISHER "the bindcalc developers")
 set(BINDCALC_COPYRIGHT "Copyright (c) 2026 ${BINDCALC_PUBLISHER}")
+# Every bindcalc MSI carries this UpgradeCode, so that a newer one replaces
+# an older one. It is also the namespace of the MSI's other codes, which are
+# name-based UUIDs under it (windows.py): one version always gets the same ones.
+set(BINDCALC_MSI_UPGRADE_CODE "5b0f3c7e-93f4-4f1e-9d1a-6a1c2b7d4e10")
+# The Windows versions both manifests say the programs were written for:
+# Id, then the versions it stands for.
+set(BINDCALC_SUPPORTED_OS
+  "e2011457-1546-43c5-a5fe-008deee3d3f0|Vista, Server 2008"
+  "35138b9a-5d96-4fbd-8e2d-a2440225f93a|7, Server 2008 R2"
+  "4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38|8, Server 2012"
+  "1f676c76-80e1-4239-95bb-83d0f6d0da78|8.1, Server 2012 R2"
+  "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a|10, 11, Server 2016 and later")
 # The project has no public home yet: set these when it has one.
 set(BINDCALC_HOMEPAGE "https://bindcalc.example.org" CACHE STRING "The project's web page")
-set(BINDCALC_CONTACT "the bindcalc developers <bindcalc@example.org>" CACHE STRING "Maintainer of the .deb")
+set(BINDCALC_CONTACT "${BINDCALC_PUBLISHER} <bindcalc@example.org>" CACHE STRING "Maintainer of the .deb")
 set(BINDCALC_APP_ID "org.example.bindcalc" CACHE STRING "AppStream component id (reverse DNS of the home page)")
 # Times written into packages: the last commit's, from SOURCE_DATE_EPOCH when
 # set (CMake's string(TIMESTAMP) reads it too), so a rebuild matches.
@@ -21,6 +42,28 @@ else()
 endif()
 set(BINDCALC_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/Version.h.in ${BINDCALC_GENERATED_DIR}/Version.h @ONLY)
+# The same facts for the scripts that pack and check the downloads, as JSON
+# strings written as they stand.
+foreach(fact NAME DISPLAY_NAME TITLE PUBLISHER COPYRIGHT MSI_UPGRADE_CODE APP_ID)
+  if(BINDCALC_${fact} MATCHES "[\"\\]")
+    message(FATAL_ERROR "packaging/Version.cmake: BINDCALC_${fact} may hold no \" or \\ (facts.json writes it as it stands)")
+  endif()
+endforeach()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/facts.json.in ${BINDCALC_GENERATED_DIR}/facts.json @ONLY)
+
+# The manifests' <compatibility> element, from the list above: each
+# manifest.in places it as @BINDCALC_MANIFEST_COMPATIBILITY@.
+set(BINDCALC_MANIFEST_COMPATIBILITY "  <!-- Written for every Windows from Vista to 11 (XP reads no such list), so
+       none of them runs it with the behaviour kept for older programs. -->
+  <compatibility xmlns=\"urn:schemas-microsoft-com:compatibility.v1\">
+    <application>")
+foreach(os IN LISTS BINDCALC_SUPPORTED_OS)
+  string(REPLACE "|" ";" os "${os}")
+  list(GET os 0 id)
+  list(GET os 1 versions)
+  string(APPEND BINDCALC_MANIFEST_COMPATIBILITY "\n      <supportedOS Id=\"{${id}}\"/><!-- ${versions} -->")
+endforeach()
+string(APPEND BINDCALC_MANIFEST_COMPATIBILITY "\n    </application>\n  </compatibility>")
 
 # bindcalc_version_resource(<target> <rc file> [<files the script includes>...]):
 # compiles a resource script that includes VersionInfo.rc into a Windows target.

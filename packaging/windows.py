@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Makes the Windows downloads from the two built executables:
 
-    windows.py --version 1.0.0 --epoch 1766400000 --calculator bindcalc.exe \\
-               --cli bindcalc-cli.exe --work DIR --out dist [--only zip|msi]
-               [--sign-key KEY --sign-cert CERT [--timestamp URL]]
+    windows.py --facts BUILD/generated/facts.json --epoch 1766400000 \\
+               --calculator bindcalc.exe --cli bindcalc-cli.exe --work DIR --out dist
+               [--only zip|msi] [--sign-key KEY --sign-cert CERT [--timestamp URL]]
 
 writes bindcalc-VERSION-win32.zip (a folder bindcalc-VERSION holding both
 programs, README.txt and LICENSE.txt) and bindcalc-VERSION-win32.msi into
@@ -11,11 +11,14 @@ programs, README.txt and LICENSE.txt) and bindcalc-VERSION-win32.msi into
 fixed: file times are --epoch (the last commit's time), the zip's entries
 come in one order with fixed owners and modes, and the MSI's codes are
 name-based UUIDs of the version, its clock frozen at --epoch by faketime.
+The product's name, title, version, publisher, copyright and UpgradeCode
+come from --facts, which CMake writes from packaging/Version.cmake.
 With --sign-key and --sign-cert, both executables are signed with
 Authenticode before they are packed, and the MSI after it is built.
 """
 import argparse
 import datetime
+import json
 import os
 import shutil
 import subprocess
@@ -27,12 +30,6 @@ from ziptree import write_zip
 
 HERE = Path(__file__).resolve().parent
 ROOT = HERE.parent
-PUBLISHER = "the bindcalc developers"
-COPYRIGHT = "Copyright (c) 2026 " + PUBLISHER
-SHORTCUT = "绑定属性计算"
-# Every bindcalc MSI carries the UpgradeCode in bindcalc.wxs; the codes below
-# are derived from this namespace, so one version always gets the same ones.
-NAMESPACE = uuid.UUID("5b0f3c7e-93f4-4f1e-9d1a-6a1c2b7d4e10")
 
 # The portable ZIP: each entry's name in the folder, its source in the stage.
 ZIP_FILES = ["bindcalc.exe", "bindcalc-cli.exe", "README.txt", "LICENSE.txt"]
@@ -64,7 +61,8 @@ def stage(args, stage_dir):
     shutil.copyfile(args.cli, stage_dir / "bindcalc-cli.exe")
     shutil.copyfile(ROOT / "ui" / "bindcalc.ico", stage_dir / "bindcalc.ico")
     readme = (HERE / "README-windows.txt").read_text(encoding="utf-8")
-    readme = readme.replace("@VERSION@", args.version).replace("@COPYRIGHT@", COPYRIGHT)
+    for key in ("version", "copyright", "title"):
+        readme = readme.replace(f"@{key.upper()}@", args.facts[key])
     if "@" in readme:
         fail("README-windows.txt has a placeholder this script does not fill")
     (stage_dir / "README.txt").write_bytes(windows_text(readme, bom=True))
@@ -79,7 +77,7 @@ def stage(args, stage_dir):
 def sign(args, path):
     signed = path.with_name(path.name + ".signed")
     command = ["osslsigncode", "sign", "-certs", args.sign_cert, "-key", args.sign_key,
-               "-h", "sha256", "-n", "bindcalc", "-in", path, "-out", signed]
+               "-h", "sha256", "-n", args.facts["name"], "-in", path, "-out", signed]
     if args.timestamp:
         command[2:2] = ["-ts", args.timestamp]
     run(command, stdout=subprocess.DEVNULL)
@@ -88,7 +86,7 @@ def sign(args, path):
 
 def make_zip(args, stage_dir, out):
     files = [(name, (stage_dir / name).read_bytes(), name.endswith(".exe")) for name in ZIP_FILES]
-    write_zip(out, f"bindcalc-{args.version}", files, args.epoch)
+    write_zip(out, f"bindcalc-{args.facts['version']}", files, args.epoch)
 
 
 def libfaketime():
@@ -99,13 +97,20 @@ def libfaketime():
 
 
 def make_msi(args, stage_dir, out):
-    code = lambda what: str(uuid.uuid5(NAMESPACE, f"{what} {args.version}")).upper()
+    facts = args.facts
+    # Every code below is a name-based UUID in the UpgradeCode's namespace, so
+    # one version always gets the same ones.
+    namespace = uuid.UUID(facts["msi_upgrade_code"])
+    code = lambda what: str(uuid.uuid5(namespace, f"{what} {facts['version']}")).upper()
     # Component codes stay the same from version to version, as Windows
     # Installer expects of a component that keeps its key file.
-    component = lambda name: str(uuid.uuid5(NAMESPACE, "component " + name)).upper()
+    component = lambda name: str(uuid.uuid5(namespace, "component " + name)).upper()
     defines = {
-        "Version": args.version,
-        "Publisher": PUBLISHER,
+        "Name": facts["name"],
+        "DisplayName": facts["display_name"],
+        "Version": facts["version"],
+        "Publisher": facts["publisher"],
+        "UpgradeCode": facts["msi_upgrade_code"],
         "ProductCode": code("product"),
         "PackageCode": code("package"),
         "GuidCalculator": component("bindcalc.exe"),
@@ -121,8 +126,9 @@ def make_msi(args, stage_dir, out):
     wixl.append(str(HERE / "bindcalc.wxs"))
     (stage_dir / "_ForceCodepage.idt").write_bytes(b"\r\n\r\n936\t_ForceCodepage\r\n")
     msibuild = ["msibuild", msi.name, "-i", "_ForceCodepage.idt",
-                "-q", f"UPDATE `Shortcut` SET `Name`='{SHORTCUT}' WHERE `Shortcut`='CalculatorShortcut'",
-                "-s", f"bindcalc {args.version}", PUBLISHER, "Intel;1033", "{" + defines["PackageCode"] + "}"]
+                "-q", f"UPDATE `Shortcut` SET `Name`='{facts['title']}' WHERE `Shortcut`='CalculatorShortcut'",
+                "-s", f"{facts['name']} {facts['version']}", facts["publisher"], "Intel;1033",
+                "{" + defines["PackageCode"] + "}"]
     # wixl and msibuild stamp the summary information and the storage with
     # the current time: libfaketime's clock, frozen at the epoch, makes those
     # fixed too. It is preloaded here rather than through the faketime
@@ -140,7 +146,7 @@ def make_msi(args, stage_dir, out):
 
 def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    p.add_argument("--version", required=True)
+    p.add_argument("--facts", required=True, type=Path, help="facts.json, as CMake writes it")
     p.add_argument("--epoch", type=int, required=True, help="file times, as seconds since 1970 (UTC)")
     p.add_argument("--calculator", required=True, type=Path)
     p.add_argument("--cli", required=True, type=Path)
@@ -151,6 +157,7 @@ def main():
     p.add_argument("--sign-cert")
     p.add_argument("--timestamp", help="an RFC 3161 timestamp server's URL")
     args = p.parse_args()
+    args.facts = json.loads(args.facts.read_text(encoding="utf-8"))
     if bool(args.sign_key) != bool(args.sign_cert):
         fail("--sign-key and --sign-cert go together")
     for tool in ["wixl", "msibuild"] + (["osslsigncode"] if args.sign_key else []):
@@ -159,7 +166,7 @@ def main():
     args.out.mkdir(parents=True, exist_ok=True)
     stage_dir = args.work / "stage"
     stage(args, stage_dir)
-    base = f"bindcalc-{args.version}-win32"
+    base = f"bindcalc-{args.facts['version']}-win32"
     if args.only in (None, "zip"):
         make_zip(args, stage_dir, args.out / f"{base}.zip")
     if args.only in (None, "msi"):

@@ -82,7 +82,7 @@ mkdir -p "$dist"
 if [ ${#sign[@]} -eq 0 ]; then
   echo "release.sh: no signing key given: the Windows programs and the MSI are unsigned"
 fi
-python3 packaging/windows.py --version "$version" --epoch "$SOURCE_DATE_EPOCH" \
+python3 packaging/windows.py --facts "$work/win32/generated/facts.json" --epoch "$SOURCE_DATE_EPOCH" \
   --calculator "$work/win32/ui/bindcalc.exe" --cli "$work/win32/cli/bindcalc-cli.exe" \
   --work "$work/windows" --out "$dist" "${sign[@]}" "${timestamp[@]}"
 

@@ -1,18 +1,24 @@
 #!/usr/bin/python3
 """Checks the downloads that scripts/release.sh wrote. Debian's Python (pefile).
 
-    check_release.py VERSION DIST contents     the files in the ZIPs and the .deb, SHA256SUMS
-    check_release.py VERSION DIST versioninfo  version blocks and manifests of both exes
-    check_release.py VERSION DIST deb          the .deb installed into a folder: validators,
-                                               lintian, man pages, bash completion
-    check_release.py VERSION DIST repro OTHER  SHA256SUMS of two builds equal, no build paths
-    check_release.py VERSION DIST sign CLONE   makes a throwaway certificate, runs
-                                               release.sh --sign in CLONE (a clone of the same
-                                               commit), and checks that its signatures verify
-                                               and that they are all that differs from DIST
+    check_release.py FACTS INSTALLED DIST contents     the files in the ZIPs and the .deb, SHA256SUMS
+    check_release.py FACTS INSTALLED DIST versioninfo  version blocks and manifests of both exes
+    check_release.py FACTS INSTALLED DIST deb          the .deb installed into a folder: validators,
+                                                       lintian, man pages, bash completion
+    check_release.py FACTS INSTALLED DIST repro OTHER  SHA256SUMS of two builds equal, no build paths
+    check_release.py FACTS INSTALLED DIST sign CLONE   makes a throwaway certificate, runs
+                                                       release.sh --sign in CLONE (a clone of the
+                                                       same commit), and checks that its signatures
+                                                       verify and that they are all that differs
+                                                       from DIST
+
+FACTS is the build's generated/facts.json (the product's name, version, app
+id, ... from packaging/Version.cmake); INSTALLED lists, one a line, the files
+cmake --install puts under the prefix, which the .deb holds under /usr.
 """
 import hashlib
 import io
+import json
 import os
 import re
 import subprocess
@@ -23,6 +29,8 @@ import zipfile
 from pathlib import Path
 
 failures = []
+FACTS = {}          # facts.json, read by main()
+DEB_EXPECTED = []   # every file in the .deb, from INSTALLED
 
 
 def check(ok, what):
@@ -57,18 +65,8 @@ def web_expected(version):
     return [folder + name for name in ("bindcalc.js", "bindcalc.png", "index.html")]
 
 
-DEB_EXPECTED = [
-    "./usr/bin/bindcalc",
-    "./usr/bin/bindcalc-cli",
-    "./usr/share/applications/bindcalc.desktop",
-    "./usr/share/bash-completion/completions/bindcalc-cli",
-    "./usr/share/doc/bindcalc/changelog.gz",
-    "./usr/share/doc/bindcalc/copyright",
-] + [f"./usr/share/icons/hicolor/{n}x{n}/apps/bindcalc.png" for n in (16, 24, 32, 48, 64, 128, 256)] + [
-    "./usr/share/man/man1/bindcalc-cli.1.gz",
-    "./usr/share/man/man1/bindcalc.1.gz",
-    "./usr/share/metainfo/org.example.bindcalc.metainfo.xml",
-]
+def metainfo_path():
+    return f"usr/share/metainfo/{FACTS['app_id']}.metainfo.xml"
 
 
 def exes_from_zip(version, dist):
@@ -96,11 +94,11 @@ def contents(version, dist):
         check(readme.startswith(b"\xef\xbb\xbf"), "README.txt has no UTF-8 byte order mark")
         check(b"\n" not in readme.replace(b"\r\n", b""), "README.txt has a line end that is not CRLF")
         text = readme[3:].decode("utf-8")
-        check("绑定属性计算" in text and f"bindcalc {version}" in text, "README.txt lacks the caption or the version")
+        check(FACTS["title"] in text and f"bindcalc {version}" in text, "README.txt lacks the caption or the version")
         check("Windows XP SP3" in text, "README.txt does not name the minimum Windows")
         licence = z.read(f"bindcalc-{version}/LICENSE.txt").decode("utf-8")
-        check(licence.startswith("MIT License") and "Copyright (c) 2026 the bindcalc developers" in licence,
-              "LICENSE.txt is not the MIT licence of the bindcalc developers")
+        check(licence.startswith("MIT License") and FACTS["copyright"] in licence,
+              f"LICENSE.txt is not the MIT licence of {FACTS['publisher']}")
 
     with zipfile.ZipFile(dist / names["web"]) as z:
         check(z.namelist() == web_expected(version), f"the web ZIP holds {z.namelist()}")
@@ -121,14 +119,14 @@ def contents(version, dist):
 def versioninfo(version, dist):
     import pefile
     expected_common = {
-        "CompanyName": "the bindcalc developers",
+        "CompanyName": FACTS["publisher"],
         "FileVersion": version,
-        "LegalCopyright": "Copyright (c) 2026 the bindcalc developers",
-        "ProductName": "bindcalc",
+        "LegalCopyright": FACTS["copyright"],
+        "ProductName": FACTS["name"],
         "ProductVersion": version,
     }
     rows = [  # file, FileDescription, whether its manifest asks for common controls 6
-        ("bindcalc.exe", "Binding value calculator", True),
+        ("bindcalc.exe", FACTS["display_name"], True),
         ("bindcalc-cli.exe", "Binding values on the command line", False),
     ]
     for name, description, common_controls in rows:
@@ -157,10 +155,9 @@ def versioninfo(version, dist):
               f"{name}: execution level {[e.attrib for e in level]}")
         controls = b"Microsoft.Windows.Common-Controls" in manifest
         check(controls == common_controls, f"{name}: common-controls dependency {controls}")
-        if name == "bindcalc-cli.exe":
-            identity = root.find("{urn:schemas-microsoft-com:asm.v1}assemblyIdentity")
-            check(identity is not None and identity.get("version") == version + ".0",
-                  f"{name}: manifest version {identity is not None and identity.get('version')}")
+        identity = root.find("{urn:schemas-microsoft-com:asm.v1}assemblyIdentity")
+        check(identity is not None and identity.get("version") == version + ".0",
+              f"{name}: manifest version {identity is not None and identity.get('version')}")
 
 
 def deb(version, dist):
@@ -170,7 +167,7 @@ def deb(version, dist):
         subprocess.run(["dpkg-deb", "-x", str(package), tmp], check=True)
         r = run("desktop-file-validate", str(root / "usr/share/applications/bindcalc.desktop"))
         check(r.returncode == 0 and not r.stdout.strip(), f"desktop-file-validate: {r.stdout}{r.stderr}")
-        metainfo = root / "usr/share/metainfo/org.example.bindcalc.metainfo.xml"
+        metainfo = root / metainfo_path()
         r = run("appstreamcli", "validate", "--no-net", "--no-color", str(metainfo))
         check(r.returncode == 0, f"appstreamcli validate: {r.stdout}{r.stderr}")
         release = ET.parse(metainfo).find("releases/release")
@@ -265,7 +262,11 @@ def sign(version, dist, clone):
 
 
 def main():
-    version, dist, what = sys.argv[1], Path(sys.argv[2]).resolve(), sys.argv[3]
+    if len(sys.argv) < 5:
+        sys.exit(__doc__)
+    FACTS.update(json.loads(Path(sys.argv[1]).read_text(encoding="utf-8")))
+    DEB_EXPECTED.extend("./usr/" + line for line in Path(sys.argv[2]).read_text().splitlines() if line)
+    version, dist, what = FACTS["version"], Path(sys.argv[3]).resolve(), sys.argv[4]
     if what == "contents":
         contents(version, dist)
     elif what == "versioninfo":
@@ -273,9 +274,9 @@ def main():
     elif what == "deb":
         deb(version, dist)
     elif what == "repro":
-        repro(version, dist, Path(sys.argv[4]).resolve())
+        repro(version, dist, Path(sys.argv[5]).resolve())
     elif what == "sign":
-        sign(version, dist, Path(sys.argv[4]).resolve())
+        sign(version, dist, Path(sys.argv[5]).resolve())
     else:
         sys.exit(__doc__)
     if failures:
