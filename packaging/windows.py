@@ -3,7 +3,8 @@
 
     windows.py --facts BUILD/generated/facts.json --epoch 1766400000 \\
                --calculator bindcalc.exe --cli bindcalc-cli.exe --work DIR --out dist
-               [--only zip|msi] [--sign-key KEY --sign-cert CERT [--timestamp URL]]
+               [--version 1.0.1] [--only zip|msi]
+               [--sign-key KEY --sign-cert CERT [--timestamp URL]]
 
 writes bindcalc-VERSION-win32.zip (a folder bindcalc-VERSION holding both
 programs, README.txt and LICENSE.txt) and bindcalc-VERSION-win32.msi into
@@ -12,7 +13,8 @@ fixed: file times are --epoch (the last commit's time), the zip's entries
 come in one order with fixed owners and modes, and the MSI's codes are
 name-based UUIDs of the version, its clock frozen at --epoch by faketime.
 The product's name, title, version, publisher, copyright and UpgradeCode
-come from --facts, which CMake writes from packaging/Version.cmake.
+come from --facts, which CMake writes from packaging/Version.cmake; --version
+packs the programs as another version (the installer test's next one).
 With --sign-key and --sign-cert, both executables are signed with
 Authenticode before they are packed, and the MSI after it is built.
 """
@@ -147,6 +149,7 @@ def make_msi(args, stage_dir, out):
 def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("--facts", required=True, type=Path, help="facts.json, as CMake writes it")
+    p.add_argument("--version", help="another version than the facts'")
     p.add_argument("--epoch", type=int, required=True, help="file times, as seconds since 1970 (UTC)")
     p.add_argument("--calculator", required=True, type=Path)
     p.add_argument("--cli", required=True, type=Path)
@@ -158,6 +161,8 @@ def main():
     p.add_argument("--timestamp", help="an RFC 3161 timestamp server's URL")
     args = p.parse_args()
     args.facts = json.loads(args.facts.read_text(encoding="utf-8"))
+    if args.version:
+        args.facts["version"] = args.version
     if bool(args.sign_key) != bool(args.sign_cert):
         fail("--sign-key and --sign-cert go together")
     for tool in ["wixl", "msibuild"] + (["osslsigncode"] if args.sign_key else []):

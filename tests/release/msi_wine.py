@@ -2,14 +2,15 @@
 """The Windows installer under Wine, in a prefix of its own (installing
 changes a prefix, so the UI tests' prefixes are not used):
 
-    msi_wine.py VERSION DIST WORKDIR
+    msi_wine.py FACTS DIST WORKDIR
 
 installs DIST's MSI with msiexec /qn, checks the files, the Apps & features
 entry and the Start-menu shortcut, starts the installed calculator and
 waits for its window, removes it with msiexec /x and checks that nothing it
 installed is left; then installs it again and the next version over it, which
-must replace it in place.
+must replace it in place. FACTS is the build's generated/facts.json.
 """
+import json
 import os
 import shutil
 import struct
@@ -130,7 +131,9 @@ def product_code(msi):
 
 
 def main():
-    version, dist, work = sys.argv[1], Path(sys.argv[2]).resolve(), Path(sys.argv[3]).resolve()
+    facts_file, dist, work = sys.argv[1], Path(sys.argv[2]).resolve(), Path(sys.argv[3]).resolve()
+    facts = json.loads(Path(facts_file).read_text(encoding="utf-8"))
+    version = facts["version"]
     msi = dist / f"bindcalc-{version}-win32.msi"
     with zipfile.ZipFile(dist / f"bindcalc-{version}-win32.zip") as z:
         packed = {Path(n).name: z.read(n) for n in z.namelist()}
@@ -140,7 +143,8 @@ def main():
     for name in ("bindcalc.exe", "bindcalc-cli.exe"):
         (exes / name).write_bytes(packed[name])
     later = next_version(version)
-    subprocess.run([sys.executable, str(ROOT / "packaging/windows.py"), "--version", later, "--epoch", "0",
+    subprocess.run([sys.executable, str(ROOT / "packaging/windows.py"), "--facts", facts_file,
+                    "--version", later, "--epoch", "0",
                     "--calculator", str(exes / "bindcalc.exe"), "--cli", str(exes / "bindcalc-cli.exe"),
                     "--work", str(exes / "work"), "--out", str(exes), "--only", "msi"], check=True)
     later_msi = exes / f"bindcalc-{later}-win32.msi"
@@ -157,12 +161,12 @@ def main():
         code = product_code(msi)
         entry = entries.get(code, {})
         check(list(entries) == [code] and entry.get("DisplayVersion") == version
-              and entry.get("Publisher") == "the bindcalc developers", f"Apps & features entries: {entries}")
+              and entry.get("Publisher") == facts["publisher"], f"Apps & features entries: {entries}")
         icon = wine.run("reg", "query", r"HKLM\Software\Classes\Installer\Products", "/s", check_rc=False).stdout
         check("ProductIcon" in icon and "bindcalc.ico" in icon, "no product icon registered for Apps & features")
 
         links = wine.shortcuts()
-        if check([p.name for p in links] == ["绑定属性计算.lnk"], f"Start-menu shortcuts: {links}"):
+        if check([p.name for p in links] == [facts["title"] + ".lnk"], f"Start-menu shortcuts: {links}"):
             target, icon_path = shell_link(links[0].read_bytes())
             check(target == r"C:\Program Files\bindcalc\bindcalc.exe", f"the shortcut points at {target}")
             check(icon_path is not None and unix_path(wine, icon_path).is_file(), f"the shortcut's icon {icon_path} is missing")
@@ -194,7 +198,7 @@ def main():
         if check(window, "the installed bindcalc.exe showed no window within 30 s" + ended):
             name = subprocess.run(["xdotool", "getwindowname", window.split()[0]], env=wine.env,
                                   capture_output=True, text=True).stdout.strip()
-            check(name == "绑定属性计算", f"the window is called {name!r}")
+            check(name == facts["title"], f"the window is called {name!r}")
         wine.run("taskkill", "/f", "/im", "bindcalc.exe", check_rc=False)
         started.wait(timeout=30)
 
