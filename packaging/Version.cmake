@@ -11,7 +11,8 @@ set(BINDCALC_DISPLAY_NAME "${PROJECT_DESCRIPTION}")
 # menu entry in a Chinese session.
 set(BINDCALC_TITLE "绑定属性计算")
 set(BINDCALC_PUBLISHER "the bindcalc developers")
-set(BINDCALC_COPYRIGHT "Copyright (c) 2026 ${BINDCALC_PUBLISHER}")
+set(BINDCALC_COPYRIGHT_YEAR 2026)
+set(BINDCALC_COPYRIGHT "Copyright (c) ${BINDCALC_COPYRIGHT_YEAR} ${BINDCALC_PUBLISHER}")
 # Every bindcalc MSI carries this UpgradeCode, so that a newer one replaces
 # an older one. It is also the namespace of the MSI's other codes, which are
 # name-based UUIDs under it (windows.py): one version always gets the same ones.
