@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "calc/BindFlags.h"
@@ -21,6 +22,7 @@ Rect BoundsOf(const TControl* c) { return {c->Left, c->Top, c->Width, c->Height}
 bool operator==(const Rect& a, const Rect& b) {
     return a.Left == b.Left && a.Top == b.Top && a.Width == b.Width && a.Height == b.Height;
 }
+void PrintTo(const Rect& r, std::ostream* os) { *os << r.Left << "," << r.Top << " " << r.Width << "x" << r.Height; }
 
 // The 1-based line of the first occurrence of `needle`.
 int LineOf(const std::string& text, const std::string& needle) {
@@ -77,10 +79,10 @@ TEST(EmbeddedDesign, BuildsTheWindowAsDesigned) {
         EXPECT_EQ(static_cast<std::string>(box->Caption), calc::BindFlags[i].Caption);
         EXPECT_FALSE(box->Checked);
         EXPECT_TRUE(box->TabStop);
-        EXPECT_TRUE(BoundsOf(box) == controls[i].Bounds);
+        EXPECT_EQ(BoundsOf(box), controls[i].Bounds);
     }
     EXPECT_EQ(order[8], form.Edit1);
-    EXPECT_TRUE(BoundsOf(form.Edit1) == controls[8].Bounds);
+    EXPECT_EQ(BoundsOf(form.Edit1), controls[8].Bounds);
     EXPECT_EQ(static_cast<std::string>(form.Edit1->Text), "");
     EXPECT_EQ(form.Owner(), nullptr);
     EXPECT_EQ(form.ComponentCount(), 9);
@@ -100,7 +102,7 @@ TEST(EmbeddedDesign, BuildsTheWindowAsDesigned) {
         SCOPED_TRACE(controls[i].Name);
         const DesignedControl& d = designed.Controls[i];
         EXPECT_EQ(d.Name, controls[i].Name);
-        EXPECT_TRUE((Rect{d.Left, d.Top, d.Width, d.Height}) == controls[i].Bounds);
+        EXPECT_EQ((Rect{d.Left, d.Top, d.Width, d.Height}), controls[i].Bounds);
         EXPECT_EQ(d.IsCheckBox(), i < 8);
         EXPECT_EQ(d.ClassName, i < 8 ? "TCheckBox" : "TEdit");
         EXPECT_EQ(d.Caption, i < 8 ? std::string(calc::BindFlags[i].Caption) : "");
