@@ -3,13 +3,15 @@
 # alternating rounds, and the report. The caller defines run_NAME for each of
 # its two programs: one probe run (bench/probe), printing the probe's line.
 
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/display.sh"
+
 bench_tmp=$(mktemp -d)
 bench_xvfb_pid=
 bench_on_exit=()   # commands the caller adds, run first at exit
 bench_cleanup() {
     local cmd
     for cmd in "${bench_on_exit[@]}"; do eval "$cmd" || true; done
-    if [ -n "$bench_xvfb_pid" ]; then kill "$bench_xvfb_pid" 2>/dev/null; wait "$bench_xvfb_pid" 2>/dev/null; fi
+    if [ -n "$bench_xvfb_pid" ]; then xvfb_stop "$bench_xvfb_pid"; fi
     rm -rf "$bench_tmp"
 }
 trap bench_cleanup EXIT
@@ -32,14 +34,10 @@ bench_build() {
         { cat "$bench_tmp/build.log" >&2; echo "$(basename "$0"): the build $preset in $source failed" >&2; exit 1; }
 }
 
-# A display of its own, with no window manager; Xvfb picks a free number
-# and writes it to fd 3 once it accepts connections.
+# A display of its own, with no window manager.
 bench_start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$bench_tmp/display" >/dev/null 2>&1 </dev/null &
-    bench_xvfb_pid=$!
-    for _ in $(seq 100); do [ -s "$bench_tmp/display" ] && break; sleep 0.05; done
-    [ -s "$bench_tmp/display" ] || { echo "$(basename "$0"): Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=":$(head -n1 "$bench_tmp/display")"
+    xvfb_start "$bench_tmp" || exit 1
+    bench_xvfb_pid=$xvfb_pid
 }
 
 # bench_alternate ROUNDS WARMUP A B: WARMUP uncounted rounds, then ROUNDS

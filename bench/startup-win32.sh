@@ -25,12 +25,11 @@ probe=build/bench-probe/x11_probe
 bindcalc=$out/ui/bindcalc.exe floor=$out/bench/floor-win32/floor_win32.exe cli=$out/cli/bindcalc-cli.exe
 
 bench_start_xvfb
-export WINEPREFIX=$bench_tmp/prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
-unset WAYLAND_DISPLAY
-bench_on_exit+=('wineserver -k 2>/dev/null; wineserver -w 2>/dev/null')
+. scripts/lib/wine.sh
+wine_env "$bench_tmp/prefix"
+bench_on_exit+=(wine_end_server)
 scripts/wine-prefix.sh "$WINEPREFIX" --no-window-manager >/dev/null
-wineserver -p
-wine cmd /c exit </dev/null >/dev/null 2>&1
+wine_keep_server
 wine notepad </dev/null >/dev/null 2>&1 &
 idle=$!
 bench_on_exit=('kill '"$idle"' 2>/dev/null' "${bench_on_exit[@]}")

@@ -33,9 +33,9 @@ if [ ${#missing[@]} -gt 0 ]; then
     exit 1
 fi
 
+. "$(dirname "$(realpath "$0")")/lib/wine.sh"
 export WINEPREFIX=$prefix
-# mscoree and mshtml off: no .NET or HTML engine installers at boot.
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-$wine_dll_overrides}
 mkdir -p "$(dirname "$prefix")"
 wineboot -i >"$prefix.wineboot.log" 2>&1
 wineserver -w

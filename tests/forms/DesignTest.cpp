@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "calc/BindFlags.h"
 #include "forms/Design.h"
+#include "tests/scenarios/DesignedWindow.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -20,6 +22,7 @@ Rect BoundsOf(const TControl* c) { return {c->Left, c->Top, c->Width, c->Height}
 bool operator==(const Rect& a, const Rect& b) {
     return a.Left == b.Left && a.Top == b.Top && a.Width == b.Width && a.Height == b.Height;
 }
+void PrintTo(const Rect& r, std::ostream* os) { *os << r.Left << "," << r.Top << " " << r.Width << "x" << r.Height; }
 
 // The 1-based line of the first occurrence of `needle`.
 int LineOf(const std::string& text, const std::string& needle) {
@@ -30,6 +33,9 @@ int LineOf(const std::string& text, const std::string& needle) {
 
 }  // namespace
 
+// The one hand-written statement of the window users expect. Every UI test
+// (Qt, Win32 under Wine, the web page) takes its expectations from
+// Designed(), and this is where Designed() is held to the real design.
 TEST(EmbeddedDesign, BuildsTheWindowAsDesigned) {
     TForm1 form(nullptr);
     ASSERT_FALSE(form.Error()) << form.Error().Message;
@@ -50,8 +56,15 @@ TEST(EmbeddedDesign, BuildsTheWindowAsDesigned) {
     EXPECT_EQ(form.TextHeight, 13);
 
     // Tab order, places and captions; the tops step by 23 and 25 in turn.
-    const Rect boxes[] = {{24, 16, 97, 17}, {24, 39, 97, 17},  {24, 64, 97, 17},  {24, 87, 97, 17},
-                          {24, 112, 97, 17}, {24, 135, 97, 17}, {24, 160, 97, 17}, {24, 183, 97, 17}};
+    struct Expected {
+        const char* Name;
+        Rect Bounds;
+    };
+    const Expected controls[] = {
+        {"CheckBox1", {24, 16, 97, 17}},  {"CheckBox2", {24, 39, 97, 17}},  {"CheckBox3", {24, 64, 97, 17}},
+        {"CheckBox4", {24, 87, 97, 17}},  {"CheckBox5", {24, 112, 97, 17}}, {"CheckBox6", {24, 135, 97, 17}},
+        {"CheckBox7", {24, 160, 97, 17}}, {"CheckBox8", {24, 183, 97, 17}}, {"Edit1", {24, 206, 121, 21}},
+    };
     const TCheckBox* fields[] = {form.CheckBox1, form.CheckBox2, form.CheckBox3, form.CheckBox4,
                                  form.CheckBox5, form.CheckBox6, form.CheckBox7, form.CheckBox8};
     const std::vector<TControl*> order = form.TabOrderList();
@@ -61,18 +74,39 @@ TEST(EmbeddedDesign, BuildsTheWindowAsDesigned) {
         const TCheckBox* box = fields[i];
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(order[i], box);
+        EXPECT_EQ(box->Name, controls[i].Name);
         EXPECT_EQ(box->Name, calc::BindFlags[i].CheckBox);
         EXPECT_EQ(static_cast<std::string>(box->Caption), calc::BindFlags[i].Caption);
         EXPECT_FALSE(box->Checked);
         EXPECT_TRUE(box->TabStop);
-        EXPECT_TRUE(BoundsOf(box) == boxes[i]);
+        EXPECT_EQ(BoundsOf(box), controls[i].Bounds);
     }
     EXPECT_EQ(order[8], form.Edit1);
-    EXPECT_TRUE(BoundsOf(form.Edit1) == (Rect{24, 206, 121, 21}));
+    EXPECT_EQ(BoundsOf(form.Edit1), controls[8].Bounds);
     EXPECT_EQ(static_cast<std::string>(form.Edit1->Text), "");
     EXPECT_EQ(form.Owner(), nullptr);
     EXPECT_EQ(form.ComponentCount(), 9);
     EXPECT_EQ(form.ControlCount(), 9);
+
+    // What the UI tests check the real windows against is this same window.
+    const DesignedWindow& designed = Designed();
+    EXPECT_EQ(designed.Caption, "绑定属性计算");
+    EXPECT_EQ(designed.ClientWidth, 272);
+    EXPECT_EQ(designed.ClientHeight, 285);
+    EXPECT_EQ(designed.Font.Name, "Tahoma");
+    EXPECT_EQ(designed.Font.Height, -11);
+    EXPECT_EQ(designed.PixelsPerInch, 96);
+    EXPECT_EQ(designed.TextHeight, 13);
+    ASSERT_EQ(designed.Controls.size(), std::size(controls));
+    for (std::size_t i = 0; i < std::size(controls); ++i) {
+        SCOPED_TRACE(controls[i].Name);
+        const DesignedControl& d = designed.Controls[i];
+        EXPECT_EQ(d.Name, controls[i].Name);
+        EXPECT_EQ((Rect{d.Left, d.Top, d.Width, d.Height}), controls[i].Bounds);
+        EXPECT_EQ(d.IsCheckBox(), i < 8);
+        EXPECT_EQ(d.ClassName, i < 8 ? "TCheckBox" : "TEdit");
+        EXPECT_EQ(d.Caption, i < 8 ? std::string(calc::BindFlags[i].Caption) : "");
+    }
 }
 
 // A control freed by hand leaves its form's lists, so no tab order or

@@ -18,25 +18,19 @@
 #include <array>
 #include <memory>
 
-#include "calc/BindFlags.h"
 #include "tests/scenarios/BindScenarios.h"
 #include "tests/scenarios/BrokenForm1.h"
 #include "tests/scenarios/ClickCounter.h"
+#include "tests/scenarios/DesignedWindow.h"
 #include "ui/Unit1.h"
 
 namespace {
 
-struct Bounds {
-    const char* Name;
-    QRect Rect;
-};
+// The designed rectangle, in device-independent pixels whatever the scale.
+QRect RectOf(const DesignedControl& c) { return {c.Left, c.Top, c.Width, c.Height}; }
 
-// The designed rectangles, in device-independent pixels whatever the scale.
-const std::array<Bounds, 9> kBounds{{
-    {"CheckBox1", {24, 16, 97, 17}},  {"CheckBox2", {24, 39, 97, 17}},  {"CheckBox3", {24, 64, 97, 17}},
-    {"CheckBox4", {24, 87, 97, 17}},  {"CheckBox5", {24, 112, 97, 17}}, {"CheckBox6", {24, 135, 97, 17}},
-    {"CheckBox7", {24, 160, 97, 17}}, {"CheckBox8", {24, 183, 97, 17}}, {"Edit1", {24, 206, 121, 21}},
-}};
+// The designed font's pixel height: Height -11 is a character 11 pixels high.
+int DesignedPixelSize() { return -Designed().Font.Height; }
 
 // Ways a user changes a box: a click on its square, on its caption, on the
 // blank end of its rectangle right of a short caption, or the space bar.
@@ -68,7 +62,7 @@ class QtUiTest : public QObject {
         return QTest::qWaitForWindowActive(window_);
     }
 
-    QWidget* Child(const char* name) const { return window_->findChild<QWidget*>(QLatin1String(name)); }
+    QWidget* Child(const std::string& name) const { return window_->findChild<QWidget*>(Q(name)); }
 
     void Change(QCheckBox* box, Toggle how) {
         QStyleOptionButton option;
@@ -104,29 +98,35 @@ private Q_SLOTS:
     }
 
     void startsAsDesigned() {
-        QCOMPARE(window_->windowTitle(), QStringLiteral("绑定属性计算"));
-        QCOMPARE(window_->size(), QSize(272, 285));  // the client area; the frame is the window manager's
+        const DesignedWindow& designed = Designed();
+        QCOMPARE(window_->windowTitle(), Q(designed.Caption));
+        // The client area; the frame is the window manager's.
+        QCOMPARE(window_->size(), QSize(designed.ClientWidth, designed.ClientHeight));
         // Sizeable, with the close, minimise and maximise buttons.
         QVERIFY(window_->minimumSize() != window_->maximumSize());
         const Qt::WindowFlags buttons = Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
         QCOMPARE(window_->windowFlags() & buttons, buttons);
-        for (const Bounds& b : kBounds) {
-            QWidget* w = Child(b.Name);
-            QVERIFY2(w, b.Name);
-            QCOMPARE(w->geometry(), b.Rect);
+        int boxes = 0;
+        for (const DesignedControl& c : designed.Controls) {
+            QWidget* w = Child(c.Name);
+            QVERIFY2(w, c.Name.c_str());
+            QCOMPARE(w->geometry(), RectOf(c));
             QCOMPARE(w->focusPolicy(), Qt::StrongFocus);
-        }
-        for (std::size_t i = 0; i < boxes_.size(); ++i) {
-            QCOMPARE(boxes_[i]->text(), Q(calc::BindFlags[i].Caption));
-            QVERIFY(!boxes_[i]->isTristate());
-            QVERIFY(!boxes_[i]->isChecked());
+            auto* box = qobject_cast<QCheckBox*>(w);
+            QCOMPARE(box != nullptr, c.IsCheckBox());
+            if (!box) continue;
+            ++boxes;
+            QCOMPARE(box->text(), Q(c.Caption));
+            QVERIFY(!box->isTristate());
+            QVERIFY(!box->isChecked());
             // The square on the left, the caption after it.
             QStyleOptionButton option;
-            option.initFrom(boxes_[i]);
-            const QRect square = boxes_[i]->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, boxes_[i]);
-            const QRect caption = boxes_[i]->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, boxes_[i]);
+            option.initFrom(box);
+            const QRect square = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+            const QRect caption = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
             QVERIFY(square.right() < caption.left());
         }
+        QCOMPARE(boxes, static_cast<int>(boxes_.size()));
         QCOMPARE(edit_->text(), QString());  // not "0": no box has changed yet
         QVERIFY(!edit_->isReadOnly());
     }
@@ -150,11 +150,12 @@ private Q_SLOTS:
     }
 
     void focusStartsOnCheckBox1AndTabGoesRound() {
-        QCOMPARE(QApplication::focusWidget(), boxes_[0]);
-        for (int step = 1; step <= 9; ++step) {
+        const std::vector<DesignedControl>& order = Designed().Controls;
+        QCOMPARE(QApplication::focusWidget(), Child(order.front().Name));
+        for (std::size_t step = 1; step <= order.size(); ++step) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            const char* expected = kBounds[static_cast<std::size_t>(step % 9)].Name;
-            QVERIFY2(QApplication::focusWidget() == Child(expected), expected);
+            const std::string& expected = order[step % order.size()].Name;
+            QVERIFY2(QApplication::focusWidget() == Child(expected), expected.c_str());
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), edit_);
@@ -219,23 +220,24 @@ private Q_SLOTS:
     void resizingOrMaximisingMovesNothing() {
         window_->resize(640, 480);
         QTRY_COMPARE(window_->size(), QSize(640, 480));
-        for (const Bounds& b : kBounds) QCOMPARE(Child(b.Name)->geometry(), b.Rect);
+        for (const DesignedControl& c : Designed().Controls) QCOMPARE(Child(c.Name)->geometry(), RectOf(c));
         window_->showMaximized();
         QTRY_VERIFY(window_->isMaximized());
-        for (const Bounds& b : kBounds) QCOMPARE(Child(b.Name)->geometry(), b.Rect);
+        for (const DesignedControl& c : Designed().Controls) QCOMPARE(Child(c.Name)->geometry(), RectOf(c));
         Change(boxes_[7], Toggle::Square);
         QCOMPARE(edit_->text(), QStringLiteral("256"));
     }
 
-    // Without Tahoma: the desktop's sans serif, still 11 pixels high.
+    // Without the designed face (Tahoma): the desktop's sans serif, still
+    // at the designed 11 pixels.
     void fallsBackToTheSansSerifAt11Pixels() {
-        if (QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) QSKIP("Tahoma is installed here");
+        if (QFontDatabase::hasFamily(Q(Designed().Font.Name))) QSKIP("Tahoma is installed here");
         const QString sans = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-        for (const Bounds& b : kBounds) {
-            const QFont font = Child(b.Name)->font();
+        for (const DesignedControl& c : Designed().Controls) {
+            const QFont font = Child(c.Name)->font();
             QCOMPARE(font.family(), sans);
-            QCOMPARE(font.pixelSize(), 11);
-            QCOMPARE(QFontInfo(font).pixelSize(), 11);
+            QCOMPARE(font.pixelSize(), DesignedPixelSize());
+            QCOMPARE(QFontInfo(font).pixelSize(), DesignedPixelSize());
         }
     }
 
@@ -286,16 +288,16 @@ private Q_SLOTS:
 
     // Last: once added, Tahoma stays for the rest of the run.
     void usesTahomaWhereItExists() {
-        if (!QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) {
+        if (!QFontDatabase::hasFamily(Q(Designed().Font.Name))) {
             if (QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")) < 0)
                 QSKIP("no Tahoma on this machine (Debian's fonts-wine has one)");
             cleanup();
             QVERIFY(Show());  // a window made after the font came
         }
-        for (const Bounds& b : kBounds) {
-            const QFont font = Child(b.Name)->font();
-            QCOMPARE(QFontInfo(font).family(), QStringLiteral("Tahoma"));
-            QCOMPARE(QFontInfo(font).pixelSize(), 11);
+        for (const DesignedControl& c : Designed().Controls) {
+            const QFont font = Child(c.Name)->font();
+            QCOMPARE(QFontInfo(font).family(), Q(Designed().Font.Name));
+            QCOMPARE(QFontInfo(font).pixelSize(), DesignedPixelSize());
         }
         drawsTheChineseCaptions();
     }

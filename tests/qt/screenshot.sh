@@ -13,24 +13,23 @@ if [ ! -x "$bindcalc" ]; then
   cmake --preset linux-release >/dev/null
   cmake --build --preset linux-release --target bindcalc -j"$(nproc)" >/dev/null
 fi
-for tool in Xvfb xdotool xwd convert; do
+for tool in xdotool xwd convert; do
   command -v "$tool" >/dev/null || { echo "screenshot.sh: $tool is missing (scripts/deps.sh linux bench)" >&2; exit 1; }
 done
 
+. scripts/lib/display.sh
 tmp=$(mktemp -d)
 xvfb_pid= app_pid=
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && xvfb_stop "$xvfb_pid"
   wait 2>/dev/null || true
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+xvfb_start "$tmp"
 mkdir -m 700 "$tmp/runtime"
-export DISPLAY=":$(head -n1 "$tmp/display")" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$tmp/runtime
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$tmp/runtime
 
 "$bindcalc" &
 app_pid=$!
@@ -42,5 +41,5 @@ for y in 24 47; do
 done
 sleep 0.3
 mkdir -p "$(dirname "$png")"
-xwd -silent -id "$win" | convert xwd:- "$png"
+xwd -silent -id "$win" | convert xwd:- -strip -define png:exclude-chunks=date,time "png:$png"
 echo "$png: $(identify -format '%wx%h' "$png")"

@@ -10,6 +10,7 @@ waits for its window, removes it with msiexec /x and checks that nothing it
 installed is left; then installs it again and the next version over it, which
 must replace it in place. FACTS is the build's generated/facts.json.
 """
+import contextlib
 import json
 import os
 import shutil
@@ -21,6 +22,9 @@ import zipfile
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tests/lib"))
+import xdisplay  # noqa: E402
+
 failures = []
 
 
@@ -66,26 +70,15 @@ class Wine:
         shutil.rmtree(work, ignore_errors=True)
         work.mkdir(parents=True)
         self.prefix = work / "prefix"
-        read, write = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                     pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        display = os.read(read, 16).decode().strip()
-        os.close(read)
-        self.env = dict(os.environ, WINEPREFIX=str(self.prefix), DISPLAY=":" + display, WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=")
-        self.env.pop("WAYLAND_DISPLAY", None)
+        self._display = contextlib.ExitStack()
+        display = self._display.enter_context(xdisplay.Xvfb())
+        self.env = xdisplay.wine_env(self.prefix, display)
         subprocess.run([str(ROOT / "scripts/wine-prefix.sh"), str(self.prefix), "--no-window-manager"],
                        env=self.env, check=True)
         # One server for the whole test, as the UI tests' fixture keeps: left
         # to itself it ends a few seconds after each wine command, and a
         # program started just as it goes can fail to connect and exit 1.
-        # Wine's service processes start with it, with no output of ours to
-        # inherit: started by a captured command instead, they would hold its
-        # pipes open for as long as the server lives.
-        quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run(["wineserver", "-p"], env=self.env, check=True, **quiet)
-        subprocess.run(["wine", "cmd", "/c", "exit"], env=self.env, check=True, **quiet)
+        xdisplay.wine_keep_server(self.env)
         self.drive_c = self.prefix / "drive_c"
 
     def run(self, *command, check_rc=True):
@@ -116,9 +109,8 @@ class Wine:
         return [p for m in menus for p in m.glob("*.lnk") if "bindcalc" in p.name or "绑定" in p.name]
 
     def close(self):
-        subprocess.run(["wineserver", "-k"], env=self.env)
-        self.xvfb.terminate()
-        self.xvfb.wait()
+        xdisplay.wine_end_server(self.env)
+        self._display.close()
 
 
 def unix_path(wine, windows_path):

@@ -9,38 +9,52 @@
 #include <vector>
 
 #include "tests/scenarios/BindScenarios.h"
+#include "tests/scenarios/DesignedWindow.h"
 #include "tests/ui/Program.h"
 
 using namespace uitest;
 
 namespace {
 
+std::wstring Wide(const char* Utf8) {
+    wchar_t buf[64] = {};
+    MultiByteToWideChar(CP_UTF8, 0, Utf8, -1, buf, 64);
+    return buf;
+}
+
 // The screen's density as this run sees it (the program, DPI aware through
 // its manifest like this one, sees the same; Wine 8 treats every process as
 // DPI aware anyway) and the design's scale at that density: the
-// font height goes by pixels per inch over 96, everything else by the new
-// font's text height over the design's 13. At 144 ppi Tahoma -11 becomes
-// -17, 21 pixels high, so a left of 24 becomes 24 * 21 / 13 = 39 (38.8).
+// font height goes by pixels per inch over the design's 96, everything else
+// by the new font's text height over the design's 13. At 144 ppi Tahoma -11
+// becomes -17, 21 pixels high, so a left of 24 becomes 24 * 21 / 13 = 39 (38.8).
 struct Density {
-    int Dpi = 96;
-    int FontHeight = -11;
-    int TextHeight = 13;
+    int Dpi = 0;
+    int FontHeight = 0;
+    int TextHeight = 0;
     std::wstring Face;
-    int operator()(int v) const { return Dpi == 96 ? v : MulDiv(v, TextHeight, 13); }
+    int operator()(int v) const {
+        const DesignedWindow& design = Designed();
+        return Dpi == design.PixelsPerInch ? v : MulDiv(v, TextHeight, design.TextHeight);
+    }
 };
 
-HFONT Tahoma(int Height) {
+// The design's font (Tahoma) at Height.
+HFONT DesignedFont(int Height) {
     return CreateFontW(Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                       Wide(Designed().Font.Name.c_str()).c_str());
 }
 
 const Density& Screen() {
     static const Density d = [] {
+        const DesignedWindow& design = Designed();
         Density m;
         HDC dc = GetDC(nullptr);
         m.Dpi = GetDeviceCaps(dc, LOGPIXELSY);
-        m.FontHeight = m.Dpi == 96 ? -11 : MulDiv(-11, m.Dpi, 96);
-        HFONT font = Tahoma(m.FontHeight);
+        m.FontHeight = m.Dpi == design.PixelsPerInch ? design.Font.Height
+                                                     : MulDiv(design.Font.Height, m.Dpi, design.PixelsPerInch);
+        HFONT font = DesignedFont(m.FontHeight);
         HGDIOBJ old = SelectObject(dc, font);
         TEXTMETRICW tm{};
         GetTextMetricsW(dc, &tm);
@@ -56,22 +70,11 @@ const Density& Screen() {
     return d;
 }
 
-struct ControlSpec {
-    const wchar_t* Caption;  // nullptr: the edit box
-    RECT Bounds;             // left, top, right, bottom at 96 ppi
-};
-// Tab order is z-order: CheckBox1..8, then Edit1. The tops step by 23 and 25 in turn.
-const ControlSpec kControls[] = {
-    {L"禁止丢", {24, 16, 24 + 97, 16 + 17}},    {L"禁止交易", {24, 39, 24 + 97, 39 + 17}},
-    {L"禁止存", {24, 64, 24 + 97, 64 + 17}},    {L"禁止修", {24, 87, 24 + 97, 87 + 17}},
-    {L"禁止出售", {24, 112, 24 + 97, 112 + 17}}, {L"禁止爆出", {24, 135, 24 + 97, 135 + 17}},
-    {L"丢弃消失", {24, 160, 24 + 97, 160 + 17}}, {L"禁止摆摊", {24, 183, 24 + 97, 183 + 17}},
-    {nullptr, {24, 206, 24 + 121, 206 + 21}},
-};
-
-RECT Scaled(const RECT& r) {
+// The control's designed rectangle at this screen's density. The window's
+// children in z-order are the design's controls in tab order.
+RECT Scaled(const DesignedControl& c) {
     const Density& d = Screen();
-    return {d(r.left), d(r.top), d(r.left) + d(r.right - r.left), d(r.top) + d(r.bottom - r.top)};
+    return {d(c.Left), d(c.Top), d(c.Left) + d(c.Width), d(c.Top) + d(c.Height)};
 }
 
 std::string Show(const RECT& r) {
@@ -87,27 +90,23 @@ std::vector<std::string> Layout(const Program& p) {
 
 ::testing::AssertionResult ClientIsDesigned(HWND Form) {
     const Density& d = Screen();
+    const int w = d(Designed().ClientWidth), h = d(Designed().ClientHeight);
     SIZE s = ClientSize(Form);
-    if (s.cx == d(272) && s.cy == d(285)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "client area " << s.cx << "x" << s.cy << ", designed " << d(272) << "x"
-                                         << d(285) << " at " << d.Dpi << " ppi";
-}
-
-std::wstring Wide(const char* Utf8) {
-    wchar_t buf[64] = {};
-    MultiByteToWideChar(CP_UTF8, 0, Utf8, -1, buf, 64);
-    return buf;
+    if (s.cx == w && s.cy == h) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "client area " << s.cx << "x" << s.cy << ", designed " << w << "x" << h
+                                         << " at " << d.Dpi << " ppi";
 }
 
 // Whatever a test does, the fixture itself must be what the numbers assume.
 TEST(Fixture, ScreenHasTahomaAtTheExpectedDensity) {
     const Density& d = Screen();
-    EXPECT_EQ(d.Face, L"Tahoma") << "the prefix lacks tahoma.ttf: font checks would measure another face";
+    EXPECT_EQ(d.Face, Wide(Designed().Font.Name.c_str()))
+        << "the prefix lacks tahoma.ttf: font checks would measure another face";
     if (Opts().ExpectDpi) {
         EXPECT_EQ(d.Dpi, Opts().ExpectDpi) << "the prefix's LogPixels did not take";
     }
-    if (d.Dpi == 96) {
-        EXPECT_EQ(d.TextHeight, 13);
+    if (d.Dpi == Designed().PixelsPerInch) {
+        EXPECT_EQ(d.TextHeight, Designed().TextHeight);
     }
     std::printf("screen %d ppi: Tahoma %d is %d pixels high\n", d.Dpi, d.FontHeight, d.TextHeight);
 }
@@ -144,7 +143,7 @@ TEST_P(StartShown, TakesTheShowCommandItIsStartedWith) {
     // (the normal start has its own layout test).
     if (c.Expect != ShowCase::Normal) {
         std::vector<std::string> want;
-        for (const auto& s : kControls) want.push_back(Show(Scaled(s.Bounds)));
+        for (const DesignedControl& s : Designed().Controls) want.push_back(Show(Scaled(s)));
         std::vector<std::string> now;
         WaitFor([&] { return (now = Layout(p)) == want; });  // see ResizingAndMaximizingMoveNoControl
         EXPECT_EQ(now, want);
@@ -178,7 +177,7 @@ TEST(Start, OneCaptionedSizeableAppWindowPlacedByTheSystem) {
     const POINT asked{123, 77};
     Program p({std::nullopt, asked});
     HWND f = p.Form();
-    EXPECT_EQ(TextOf(f), L"绑定属性计算");
+    EXPECT_EQ(TextOf(f), Wide(Designed().Caption.c_str()));
     RECT r{};
     GetWindowRect(f, &r);
     EXPECT_EQ(r.left, asked.x);
@@ -212,23 +211,24 @@ TEST(Start, OneCaptionedSizeableAppWindowPlacedByTheSystem) {
 TEST(Layout, NineControlsInTabOrderAsDesigned) {
     Program p;
     auto controls = p.Controls();
-    ASSERT_EQ(controls.size(), std::size(kControls));
+    const std::vector<DesignedControl>& designed = Designed().Controls;
+    ASSERT_EQ(controls.size(), designed.size());
     for (std::size_t i = 0; i < controls.size(); ++i) {
-        SCOPED_TRACE("control " + std::to_string(i + 1));
+        const DesignedControl& want = designed[i];
+        SCOPED_TRACE("control " + std::to_string(i + 1) + ", " + want.Name);
         HWND c = controls[i];
-        const ControlSpec& want = kControls[i];
         const LONG style = GetWindowLongW(c, GWL_STYLE);
         const LRESULT code = SendMessageW(c, WM_GETDLGCODE, 0, 0);
-        EXPECT_EQ(Show(RectInParent(c)), Show(Scaled(want.Bounds)));
+        EXPECT_EQ(Show(RectInParent(c)), Show(Scaled(want)));
         EXPECT_TRUE(style & WS_TABSTOP);
         EXPECT_TRUE(style & WS_VISIBLE);
         EXPECT_FALSE(style & WS_DISABLED);
-        if (want.Caption) {
+        if (want.IsCheckBox()) {
             EXPECT_TRUE(code & DLGC_BUTTON) << "not a button";
             // Two states only: BS_AUTO3STATE would add the grayed one.
             EXPECT_EQ(style & BS_TYPEMASK, BS_AUTOCHECKBOX);
             EXPECT_EQ(style & BS_LEFTTEXT, 0) << "the box must be left of its caption";
-            EXPECT_EQ(TextOf(c), want.Caption);
+            EXPECT_EQ(TextOf(c), Wide(want.Caption.c_str()));
         } else {
             EXPECT_TRUE(code & DLGC_HASSETSEL) << "not an edit box";
             EXPECT_EQ(style & (ES_READONLY | ES_MULTILINE | ES_PASSWORD), 0);
@@ -246,7 +246,7 @@ TEST(Layout, ControlsUseTahomaEightPoint) {
     const Density& d = Screen();
     const std::wstring sample = L"WWiill0123Tahoma";
     HDC dc = GetDC(nullptr);
-    HFONT font = Tahoma(d.FontHeight);
+    HFONT font = DesignedFont(d.FontHeight);
     HGDIOBJ old = SelectObject(dc, font);
     std::vector<int> want;
     for (std::size_t n = 0; n < sample.size(); ++n) {
@@ -281,13 +281,14 @@ TEST(Layout, EveryCaptionFitsItsBox) {
     const Density& d = Screen();
     Program p;
     auto controls = p.Controls();
-    ASSERT_EQ(controls.size(), std::size(kControls));
+    const std::vector<DesignedControl>& designed = Designed().Controls;
+    ASSERT_EQ(controls.size(), designed.size());
     HDC dc = GetDC(nullptr);
-    HFONT font = Tahoma(d.FontHeight);
+    HFONT font = DesignedFont(d.FontHeight);
     HGDIOBJ old = SelectObject(dc, font);
     const int mark = MulDiv(13 + 4, d.Dpi, 96);
     for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (!kControls[i].Caption) continue;
+        if (!designed[i].IsCheckBox()) continue;
         const std::wstring caption = TextOf(controls[i]);
         SIZE text{};
         GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
@@ -316,7 +317,7 @@ TEST(Layout, ResizingAndMaximizingMoveNoControl) {
     GetWindowRect(f, &r);
     SetWindowPos(f, nullptr, 0, 0, r.right - r.left + 150, r.bottom - r.top + 120,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ASSERT_TRUE(WaitFor([&] { return ClientSize(f).cx == Screen()(272) + 150; })) << "did not resize";
+    ASSERT_TRUE(WaitFor([&] { return ClientSize(f).cx == Screen()(Designed().ClientWidth) + 150; })) << "did not resize";
     // Read from another process, a child's screen rectangle can lag its
     // parent's by a moment after a move (seen: 4 pixels, the frame's width,
     // right after maximizing), so the layout is polled; a control that really

@@ -1,13 +1,15 @@
-// Prints, as JSON, what the web page's tests replay and expect: the scenario
-// table every UI test uses, the captions of the binding table and what a
-// start with a broken design must tell the user, so that the page is held to
-// the same single copy of each. Built for node.
+// Prints, as JSON, what the web page's tests replay and expect: the window
+// as the layer reads it from its design (DesignedWindow.h: caption, client
+// size and the controls in tab order with their rectangles and
+// captions), the scenario table every UI test uses and what a start with a
+// broken design must tell the user, so that the page is held to the same
+// single copy of each. Built for node.
 #include <cstdio>
 #include <string_view>
 
-#include "calc/BindFlags.h"
 #include "tests/scenarios/BindScenarios.h"
 #include "tests/scenarios/BrokenForm1.h"
+#include "tests/scenarios/DesignedWindow.h"
 
 namespace {
 
@@ -24,12 +26,22 @@ void PutString(std::string_view Text) {
 }  // namespace
 
 int main() {
-    std::printf("{\"captions\": [");
-    for (std::size_t i = 0; i < calc::BindFlags.size(); ++i) {
-        if (i) std::printf(", ");
-        PutString(calc::BindFlags[i].Caption);
+    const DesignedWindow& design = Designed();
+    std::printf("{\"design\": {\"caption\": ");
+    PutString(design.Caption);
+    std::printf(", \"client\": [%d, %d],\n  \"controls\": [", design.ClientWidth, design.ClientHeight);
+    for (std::size_t i = 0; i < design.Controls.size(); ++i) {
+        const DesignedControl& c = design.Controls[i];
+        std::printf(i ? ",\n   " : "\n   ");
+        std::printf("{\"name\": ");
+        PutString(c.Name);
+        std::printf(", \"class\": ");
+        PutString(c.ClassName);
+        std::printf(", \"rect\": [%d, %d, %d, %d], \"caption\": ", c.Left, c.Top, c.Width, c.Height);
+        PutString(c.Caption);
+        std::putchar('}');
     }
-    std::printf("],\n \"scenarios\": [");
+    std::printf("]},\n \"scenarios\": [");
     for (std::size_t i = 0; i < BindScenarios.size(); ++i) {
         std::printf(i ? ",\n  " : "\n  ");
         std::printf("{\"why\": ");

@@ -6,7 +6,10 @@ UI test replays), typed text, the layout, its fonts and colours, what it
 fetches, the console, the size of what a visitor downloads, and what a start
 with a design that does not fit tells the user.
 
-usage: page_test.py SITE_DIR BROKEN_SITE_DIR -- COMMAND...   (COMMAND prints the scenario table as JSON)
+What the window must look like comes from the design itself, as the
+component layer reads it (COMMAND prints it with the scenario table).
+
+usage: page_test.py SITE_DIR BROKEN_SITE_DIR -- COMMAND...   (COMMAND prints the design and scenarios as JSON)
 """
 
 import contextlib
@@ -26,15 +29,12 @@ import webpage
 SITE = None
 BROKEN_SITE = None  # the same page on a design that does not fit
 TABLE = None
-
-# The designed rectangles relative to the client area, in CSS pixels.
-BOUNDS = {
-    "CheckBox1": (24, 16, 97, 17), "CheckBox2": (24, 39, 97, 17), "CheckBox3": (24, 64, 97, 17),
-    "CheckBox4": (24, 87, 97, 17), "CheckBox5": (24, 112, 97, 17), "CheckBox6": (24, 135, 97, 17),
-    "CheckBox7": (24, 160, 97, 17), "CheckBox8": (24, 183, 97, 17), "Edit1": (24, 206, 121, 21),
-}
-TAB_ORDER = [f"CheckBox{i}" for i in range(1, 9)] + ["Edit1"]
-CAPTION = "绑定属性计算"
+# From the design (set with TABLE): the controls in tab order, each with its
+# rectangle relative to the client area (in CSS pixels) and its caption.
+CONTROLS = None
+TAB_ORDER = None
+CAPTION = None
+CAPTIONS = None  # the check boxes', in tab order
 # What a visitor downloads: the page, its script (which holds the module) and its icon.
 SITE_FILES = ("index.html", "bindcalc.js", "bindcalc.png")
 GZIP_BUDGET = 100_000
@@ -130,20 +130,20 @@ class Page(unittest.TestCase):
         self.assertEqual(self.driver.title, CAPTION)
         self.assertEqual(self.js("return document.querySelector('.form h1').textContent"), CAPTION)
         client = self.js("const r = document.querySelector('.client').getBoundingClientRect(); return [r.width, r.height]")
-        self.assertEqual(client, [272, 285])
+        self.assertEqual(client, TABLE["design"]["client"])
         rects = self.js(RECTS_JS)
         self.assertEqual(list(rects), TAB_ORDER, "controls in tab order")
-        for name, want in BOUNDS.items():
-            self.assertEqual(tuple(rects[name][:4]), want, name)
+        for control in CONTROLS:
+            self.assertEqual(rects[control["name"]][:4], control["rect"], control["name"])
         captions = self.js("return [...document.querySelectorAll('.check')].map(l => "
                            "[l.querySelector('input').type, l.textContent,"
                            " l.querySelector('input').getBoundingClientRect().right <="
                            " l.querySelector('span').getBoundingClientRect().left])")
-        self.assertEqual(captions, [["checkbox", c, True] for c in TABLE["captions"]])
+        self.assertEqual(captions, [["checkbox", c, True] for c in CAPTIONS])
         self.assertEqual(self.checked(), [False] * 8)
         self.assertEqual(self.js("return document.getElementById('Edit1').type"), "text")
         self.assertEqual(self.edit1(), "")  # not "0": no box has changed yet
-        self.assertEqual(self.active(), "CheckBox1")
+        self.assertEqual(self.active(), TAB_ORDER[0])
 
     def test_scenarios(self):
         for how in ("box", "caption", "blank end", "space"):
@@ -161,7 +161,7 @@ class Page(unittest.TestCase):
             seen.append(self.active())
         self.assertEqual(seen, TAB_ORDER[1:] + TAB_ORDER[:1])
         ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
-        self.assertEqual(self.active(), "Edit1")
+        self.assertEqual(self.active(), TAB_ORDER[-1])
 
     def test_typed_text_is_replaced_at_the_next_change(self):
         self.tab_to("Edit1")
@@ -191,7 +191,7 @@ class Page(unittest.TestCase):
         # of the page's own list, which has it, not by a last-resort font.
         family = self.js("return getComputedStyle(document.querySelector('.client')).fontFamily")
         allowed = {f.strip().strip('"') for f in family.split(",")}
-        texts = [*TABLE["captions"], CAPTION]
+        texts = [*CAPTIONS, CAPTION]
         fonts = self.fonts_of(".check span") + self.fonts_of(".form h1")
         self.assertEqual(len(fonts), len(texts))
         for text, used in zip(texts, fonts):
@@ -254,4 +254,8 @@ if __name__ == "__main__":
         sys.exit(__doc__.strip().splitlines()[-1])
     SITE, BROKEN_SITE = sys.argv[1:3]
     TABLE = json.loads(subprocess.run(sys.argv[4:], check=True, capture_output=True, text=True).stdout)
+    CONTROLS = TABLE["design"]["controls"]
+    TAB_ORDER = [c["name"] for c in CONTROLS]
+    CAPTION = TABLE["design"]["caption"]
+    CAPTIONS = [c["caption"] for c in CONTROLS if c["class"] == "TCheckBox"]
     unittest.main(argv=sys.argv[:1], verbosity=2)

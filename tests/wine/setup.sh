@@ -24,11 +24,8 @@ shift
 densities=("$@")
 here=$(dirname "$(realpath "$0")")
 root=$(realpath "$here/../..")
-# wine-prefix.sh checks for Wine and the fonts; the display is this script's.
-if ! command -v Xvfb >/dev/null; then
-    echo "wine fixture: cannot run the Windows tests: Xvfb is missing (Debian package xvfb)" >&2
-    exit 1
-fi
+. "$root/scripts/lib/display.sh"
+. "$root/scripts/lib/wine.sh"
 
 # Whatever an earlier run left behind (a crash, an interrupted ctest) goes first.
 "$here/cleanup.sh" "$dir" >/dev/null 2>&1 || true
@@ -36,37 +33,25 @@ rm -rf "$dir"
 mkdir -p "$dir"
 for n in "${densities[@]}"; do mkdir -p "$dir/dpi$n"; done
 
-# The display. -displayfd picks a free number and writes it once the server
-# accepts connections, so there is no guessing and no race with another run.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 </dev/null &
-echo $! >"$dir/xvfb.pid"
-for _ in $(seq 100); do
-    [ -s "$dir/display" ] && break
-    kill -0 "$(cat "$dir/xvfb.pid")" 2>/dev/null || { cat "$dir/xvfb.log" >&2; echo "wine fixture: Xvfb did not start" >&2; exit 1; }
-    sleep 0.1
-done
-[ -s "$dir/display" ] || { echo "wine fixture: Xvfb gave no display number within 10 s" >&2; exit 1; }
-display=:$(head -n1 "$dir/display")
+# The display (wine-prefix.sh checks for Wine and the fonts).
+xvfb_start "$dir" || { echo "wine fixture: cannot run the Windows tests without a display" >&2; exit 1; }
+echo "$xvfb_pid" >"$dir/xvfb.pid"
 
 # make_prefix ENVDIR LOGPIXELS: a prefix in ENVDIR/prefix and ENVDIR/env.
 make_prefix() {
     local envdir=$1 logpixels=$2
     cat >"$envdir/env" <<ENV
-export WINEPREFIX='$envdir/prefix'
-export DISPLAY='$display'
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES='mscoree,mshtml='
-unset WAYLAND_DISPLAY
+. '$root/scripts/lib/wine.sh'
+wine_env '$envdir/prefix'
+export DISPLAY='$DISPLAY'
 ENV
     (
         . "$envdir/env"
         "$root/scripts/wine-prefix.sh" "$WINEPREFIX" --dpi "$logpixels" --no-window-manager
-        # One server for the whole run (-p: persistent until cleanup kills it),
-        # and Wine's service processes started now, with no output to inherit:
-        # started by the first test instead, they would keep that test's
-        # output pipe open, and ctest would wait for it until the end.
-        wineserver -p </dev/null >/dev/null 2>&1
-        wine cmd /c exit </dev/null >/dev/null 2>&1
+        # Kept until cleanup.sh: started by the first test instead, Wine's
+        # service processes would keep that test's output pipe open, and
+        # ctest would wait for it until the end.
+        wine_keep_server
     )
 }
 
@@ -85,4 +70,4 @@ if [ $status -ne 0 ]; then
     echo "wine fixture: could not make the Wine prefixes in $dir" >&2
     exit 1
 fi
-echo "wine fixture: display $display, prefixes $dir/prefix (96 ppi)${densities:+ and $dir/dpiN/prefix for N = ${densities[*]}}"
+echo "wine fixture: display $DISPLAY, prefixes $dir/prefix (96 ppi)${densities:+ and $dir/dpiN/prefix for N = ${densities[*]}}"
