@@ -29,6 +29,9 @@ if [ $want_linux = 1 ]; then
   # xcb's DAMAGE for the X probe that times the window; fontconfig's headers
   # for the back end, which loads its configuration on a thread of its own.
   packages+=(libxcb-damage0-dev libfontconfig-dev)
+  # The test that reads the window as a screen reader does: the accessibility
+  # bus (AT-SPI) on a session bus of its own, read from Python.
+  packages+=(at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0)
 fi
 if [ $want_win32 = 1 ]; then
   # The i686 cross compiler (win32 threads: no winpthread DLL to ship), Wine
