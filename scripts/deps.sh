@@ -45,6 +45,10 @@ if [ $want_web = 1 ]; then
   # and for its tests headless Chromium, its WebDriver and Selenium, with a
   # CJK font for the captions.
   packages+=(emscripten chromium chromium-driver python3-selenium fonts-wqy-zenhei)
+  # npm, which installs axe-core for the page's accessibility test. A Node.js
+  # package from outside Debian brings its own npm and conflicts with
+  # Debian's, so an npm already on the machine is taken as it is.
+  command -v npm >/dev/null || packages+=(npm)
 fi
 if [ $want_release = 1 ]; then
   # The downloads (scripts/release.sh) and their tests: the MSI (msitools,
