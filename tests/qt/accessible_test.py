@@ -2,12 +2,14 @@
 """accessible_test.py BINDCALC ACCESSIBLE_NAMES: the real program's window as
 a screen reader on Linux reads it, through the accessibility bus (AT-SPI).
 
-Run on an X server and a session bus of its own (xvfb-run, dbus-run-session):
-starts BINDCALC with Qt's AT-SPI bridge on, finds its application on the
+Run on a session bus of its own (dbus-run-session, which starts the
+accessibility bus on demand): starts an Xvfb of its own (-displayfd picks a
+free display, with no race against another test's) and BINDCALC on it with
+Qt's AT-SPI bridge on, finds its application on the
 bus by process id, and checks the name and role of each of its nine
 controls, in tab order, against ACCESSIBLE_NAMES, which prints what the
 design says a screen reader must hear (tests/scenarios/AccessibleNamesTable.cpp).
-Needs Debian's python3-gi, gir1.2-atspi-2.0 and at-spi2-core.
+Needs Debian's xvfb, python3-gi, gir1.2-atspi-2.0 and at-spi2-core.
 """
 import os
 import subprocess
@@ -56,7 +58,24 @@ def main():
     want = designed(tool)
     if len(want) != 9:
         sys.exit(f"accessible_test: the design gives {len(want)} controls, not 9: {want}")
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    ready, done = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(done), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                            pass_fds=(done,), stderr=subprocess.DEVNULL)
+    os.close(done)
+    display = os.read(ready, 16).decode().strip()
+    os.close(ready)
+    if not display:
+        xvfb.kill()
+        sys.exit("accessible_test: Xvfb did not start")
+    env = dict(os.environ, DISPLAY=f":{display}", QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    try:
+        return check(program, want, env)
+    finally:
+        xvfb.terminate()
+        xvfb.wait(10)
+
+
+def check(program, want, env):
     proc = subprocess.Popen([program], env=env)
     try:
         got = []
