@@ -164,6 +164,7 @@ inline constexpr SystemFunction kWindowsXpFunctions[] = {
     {"SHELL32.DLL", "CommandLineToArgvW", "<=XP"},
 
     {"USER32.DLL", "AdjustWindowRectEx", "2000"},
+    {"USER32.DLL", "CallWindowProcW", "2000"},
     {"USER32.DLL", "CreateWindowExW", "<=XP"},
     {"USER32.DLL", "DefWindowProcW", "<=XP"},
     {"USER32.DLL", "DestroyWindow", "<=XP"},
