@@ -55,6 +55,7 @@ void TEdit::SetText(std::string Value) {
 
 bool TEdit::ReadProperty(TReader& Reader, const design::Property& Prop) {
     if (Prop.Name == "Text") Reader.String(Prop, text_);
+    else if (Prop.Name == "AccessibleName") Reader.String(Prop, AccessibleName);
     else return TWinControl::ReadProperty(Reader, Prop);
     return true;
 }

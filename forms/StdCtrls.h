@@ -45,6 +45,9 @@ public:
     explicit TEdit(TComponent* AOwner);
 
     TProperty<std::string, TEdit, &TEdit::GetText, &TEdit::SetText> Text{this};
+    // What a screen reader calls the box, which shows no caption of its own;
+    // nothing in the window shows it. Read when the native box is made.
+    std::string AccessibleName;
 
     bool ReadProperty(TReader& Reader, const forms::design::Property& Prop) override;
 

@@ -29,6 +29,9 @@ if [ $want_linux = 1 ]; then
   # xcb's DAMAGE for the X probe that times the window; fontconfig's headers
   # for the back end, which loads its configuration on a thread of its own.
   packages+=(libxcb-damage0-dev libfontconfig-dev)
+  # The test that reads the window as a screen reader does: the accessibility
+  # bus (AT-SPI) on a session bus of its own, read from Python.
+  packages+=(at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0)
 fi
 if [ $want_win32 = 1 ]; then
   # The i686 cross compiler (win32 threads: no winpthread DLL to ship), Wine
@@ -42,6 +45,10 @@ if [ $want_web = 1 ]; then
   # and for its tests headless Chromium, its WebDriver and Selenium, with a
   # CJK font for the captions.
   packages+=(emscripten chromium chromium-driver python3-selenium fonts-wqy-zenhei)
+  # npm, which installs axe-core for the page's accessibility test. A Node.js
+  # package from outside Debian brings its own npm and conflicts with
+  # Debian's, so an npm already on the machine is taken as it is.
+  command -v npm >/dev/null || packages+=(npm)
 fi
 if [ $want_release = 1 ]; then
   # The downloads (scripts/release.sh) and their tests: the MSI (msitools,

@@ -85,5 +85,6 @@ object Form1: TForm1
     Width = 121
     Height = 21
     TabOrder = 8
+    AccessibleName = #32465#23450#20540
   end
 end

@@ -216,6 +216,7 @@ std::unique_ptr<forms::native::Control> Backend::CreateCheckBox(TCheckBox& Box, 
 std::unique_ptr<forms::native::Control> Backend::CreateEdit(TEdit& Edit, forms::native::Form& Parent) {
     auto& form = static_cast<QtForm&>(Parent);
     auto* widget = new QLineEdit(ToQ(Edit.Text), form.Widget());
+    widget->setAccessibleName(ToQ(Edit.AccessibleName));
     form.AddChild(widget, Edit);
     return std::make_unique<QtEdit>(widget);
 }

@@ -29,7 +29,9 @@ EM_JS(int, forms_web_form, (const char* name, int width, int height, const char*
     client.style.background = UTF8ToString(back);
     client.style.color = UTF8ToString(fore);
     panel.append(heading, client);
-    document.body.append(panel);
+    // The forms are the page's main content, for the landmarks a screen reader jumps between.
+    var main = document.querySelector("main") || document.body.appendChild(document.createElement("main"));
+    main.append(panel);
     var form = {panel: panel, text: heading, client: client, stops: [], main: false};
     peers.push(form);
     return peers.length - 1;
@@ -72,12 +74,15 @@ EM_JS(int, forms_web_check_box, (const char* name, const char* caption, int chec
     return peers.length - 1;
 });
 
-EM_JS(int, forms_web_edit, (const char* name, const char* text), {
+// A text box; a screen reader names it by `label` where that is not empty.
+EM_JS(int, forms_web_edit, (const char* name, const char* text, const char* label), {
     var peers = Module.formsWeb;
     var input = document.createElement("input");
     input.type = "text";
     input.className = "edit";
     input.id = UTF8ToString(name);
+    var accessibleName = UTF8ToString(label);
+    if (accessibleName) input.setAttribute("aria-label", accessibleName);
     input.autocomplete = "off";
     input.spellcheck = false;
     input.value = UTF8ToString(text);
@@ -280,7 +285,8 @@ std::unique_ptr<forms::native::Control> Backend::CreateCheckBox(TCheckBox& Box, 
 
 std::unique_ptr<forms::native::Control> Backend::CreateEdit(TEdit& Edit, forms::native::Form& Parent) {
     const std::string text = Edit.Text;
-    return std::make_unique<WebControl<>>(Place(Edit, Parent, forms_web_edit(Edit.Name.c_str(), text.c_str())));
+    return std::make_unique<WebControl<>>(
+        Place(Edit, Parent, forms_web_edit(Edit.Name.c_str(), text.c_str(), Edit.AccessibleName.c_str())));
 }
 
 }  // namespace forms::web

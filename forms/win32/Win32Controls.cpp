@@ -1,6 +1,8 @@
 #include "forms/win32/Win32Controls.h"
 
 #include <commctrl.h>
+#include <objbase.h>
+#include <oleacc.h>
 
 #include <algorithm>
 
@@ -303,12 +305,74 @@ std::unique_ptr<forms::native::Control> Backend::CreateCheckBox(TCheckBox& Box, 
     return peer;
 }
 
+namespace {
+
+// oleacc's annotation service and the property it sets (oleacc.h's
+// CLSID_AccPropServices, IID_IAccPropServices and PROPID_ACC_NAME), kept
+// here so that no GUID library is linked for three values.
+constexpr CLSID kAccPropServices = {0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
+constexpr IID kIAccPropServices = {0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
+constexpr GUID kAccName = {0x608d3df8, 0x8128, 0x4aa7, {0xa4, 0x28, 0xf5, 0x5e, 0x49, 0x26, 0x72, 0x91}};
+
+// Gives Window the accessible name Name by Dynamic Annotation, which every
+// Windows from XP on has: the default accessible object that a screen reader
+// gets for the window then answers get_accName with Name. An edit box has no
+// caption, and the default object would look for a label before it in the
+// window order, where this form has none. COM is left initialised on this,
+// the GUI thread, for the program's life, so that oleacc, which keeps the
+// annotation, stays loaded while the window lives. Where the service fails
+// the box keeps its default, nameless object; nothing else depends on it.
+void SetAccessibleName(HWND Window, const std::string& Name) {
+    if (FAILED(CoInitialize(nullptr))) return;  // S_FALSE: already initialised, also fine
+    IAccPropServices* services = nullptr;
+    if (FAILED(CoCreateInstance(kAccPropServices, nullptr, CLSCTX_INPROC_SERVER, kIAccPropServices,
+                                reinterpret_cast<void**>(&services))))
+        return;
+    services->SetHwndPropStr(Window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kAccName, Widen(Name).c_str());
+    services->Release();
+}
+
+// An edit box with an accessible name, set when it is first asked for: every
+// client of the accessibility API (a screen reader, UI Automation) sends
+// WM_GETOBJECT before it reads the window's object, and the name is in place
+// when that message returns. A start that nobody reads aloud loads no COM,
+// oleacc or RPC: under Wine, loading them at every start added about a tenth
+// to the time to the window and 4% to its memory.
+class Win32Edit final : public Win32Window {
+public:
+    Win32Edit(HWND Window, std::string Name) : Win32Window(Window), name_(std::move(Name)) {
+        if (name_.empty()) return;
+        SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        proc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+    }
+    ~Win32Edit() override {
+        if (proc_ && IsWindow(hwnd_)) SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc_));
+    }
+
+private:
+    // Runs for every message to the box while it is subclassed.
+    static LRESULT CALLBACK Proc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
+        auto* self = reinterpret_cast<Win32Edit*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+        if (Msg == WM_GETOBJECT && !self->named_) {
+            self->named_ = true;
+            SetAccessibleName(Window, self->name_);
+        }
+        return CallWindowProcW(self->proc_, Window, Msg, WParam, LParam);
+    }
+
+    std::string name_;
+    WNDPROC proc_ = nullptr;
+    bool named_ = false;
+};
+
+}  // namespace
+
 std::unique_ptr<forms::native::Control> Backend::CreateEdit(TEdit& Edit, forms::native::Form& Parent) {
     auto& form = static_cast<Win32Form&>(Parent);
     HWND hwnd = form.CreateChild(WS_EX_CLIENTEDGE, WC_EDITW, ES_LEFT | ES_AUTOHSCROLL | (Edit.TabStop ? WS_TABSTOP : 0),
                                  Edit, Edit.Text);
     if (!hwnd) return nullptr;
-    return std::make_unique<Win32Window>(hwnd);
+    return std::make_unique<Win32Edit>(hwnd, Edit.AccessibleName);
 }
 
 }  // namespace forms::win32

@@ -210,6 +210,9 @@ TEST(BrokenDesign, StopsWithTheLineAndTheReason) {
         {"Left = 24", "Left 24", "Left = 24", "expected '=' after 'Left'"},
         {"Width = 97", "Width = 'wide'", "Width = 97", "'Width' takes a number, not a string"},
         {"TabOrder = 0", "TabStop = Yes", "TabOrder = 0", "'TabStop' takes True or False, not 'Yes'"},
+        // A number for Edit1's name; its string goes to Text, on the next line.
+        {"AccessibleName", "AccessibleName = 8\n    Text", "AccessibleName",
+         "'AccessibleName' takes a string, not a number"},
         {"Left = 24", "Left = 2147483648", "Left = 24", "number too large"},  // one past the largest int
         {"'Tahoma'", "'Tahoma", "'Tahoma'", "string not closed"},
         {"#32465", "#65536", "#32465", "character code above 65535"},

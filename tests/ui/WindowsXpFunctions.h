@@ -157,9 +157,14 @@ inline constexpr SystemFunction kWindowsXpFunctions[] = {
     {"MSVCRT.DLL", "vfprintf", "msvcrt"},
     {"MSVCRT.DLL", "wcslen", "msvcrt"},
 
+    // OLE32: COM, for oleacc's annotation of Edit1's accessible name.
+    {"OLE32.DLL", "CoCreateInstance", "2000"},
+    {"OLE32.DLL", "CoInitialize", "2000"},
+
     {"SHELL32.DLL", "CommandLineToArgvW", "<=XP"},
 
     {"USER32.DLL", "AdjustWindowRectEx", "2000"},
+    {"USER32.DLL", "CallWindowProcW", "2000"},
     {"USER32.DLL", "CreateWindowExW", "<=XP"},
     {"USER32.DLL", "DefWindowProcW", "<=XP"},
     {"USER32.DLL", "DestroyWindow", "<=XP"},
