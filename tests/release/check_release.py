@@ -65,8 +65,11 @@ DEB_EXPECTED = [
     "./usr/share/doc/bindcalc/changelog.gz",
     "./usr/share/doc/bindcalc/copyright",
 ] + [f"./usr/share/icons/hicolor/{n}x{n}/apps/bindcalc.png" for n in (16, 24, 32, 48, 64, 128, 256)] + [
+    "./usr/share/locale/zh_CN/LC_MESSAGES/bindcalc-cli.mo",
     "./usr/share/man/man1/bindcalc-cli.1.gz",
     "./usr/share/man/man1/bindcalc.1.gz",
+    "./usr/share/man/zh_CN/man1/bindcalc-cli.1.gz",
+    "./usr/share/man/zh_CN/man1/bindcalc.1.gz",
     "./usr/share/metainfo/org.example.bindcalc.metainfo.xml",
 ]
 
@@ -178,6 +181,13 @@ def deb(version, dist):
         for page in ("bindcalc", "bindcalc-cli"):
             r = run("man", "-l", str(root / f"usr/share/man/man1/{page}.1.gz"), env=dict(os.environ, MANWIDTH="80", MAN_KEEP_FORMATTING=""))
             check(r.returncode == 0 and "NAME" in r.stdout and f"{page} -" in r.stdout, f"man -l {page}: {r.stderr}")
+            r = run("man", "-l", str(root / f"usr/share/man/zh_CN/man1/{page}.1.gz"),
+                    env=dict(os.environ, MANWIDTH="80", MAN_KEEP_FORMATTING="", LC_ALL="C.UTF-8"))
+            check(r.returncode == 0 and "名称" in r.stdout and f"{page} -" in r.stdout and "用户命令" in r.stdout,
+                  f"man -l zh_CN/{page}: {r.stderr}")
+        # The installed tool finds its catalog: Chinese with LANGUAGE=zh_CN.
+        r = run(str(root / "usr/bin/bindcalc-cli"), "--help", env=dict(os.environ, LC_ALL="C.UTF-8", LANGUAGE="zh_CN"))
+        check(r.stdout.startswith("用法: bindcalc-cli"), f"the installed bindcalc-cli --help is not in Chinese: {r.stdout[:80]!r}")
         completion_cases = [  # words typed so far (the last one being completed), the completions expected
             (["bindcalc-cli", ""], ["--", "--help", "--json", "--version", "-V", "-h", "decode", "encode", "list"]),
             (["bindcalc-cli", "en"], ["encode"]),
