@@ -101,6 +101,8 @@ def contents(version, dist):
         text = readme[3:].decode("utf-8")
         check("绑定属性计算" in text and f"bindcalc {version}" in text, "README.txt lacks the caption or the version")
         check("Windows XP SP3" in text, "README.txt does not name the minimum Windows")
+        check(text.startswith(f"bindcalc {version} Windows 版") and f"\r\nbindcalc {version} for Windows\r\n" in text,
+              "README.txt is not in Chinese first, then in English")
         licence = z.read(f"bindcalc-{version}/LICENSE.txt").decode("utf-8")
         check(licence.startswith("MIT License") and "Copyright (c) 2026 the bindcalc developers" in licence,
               "LICENSE.txt is not the MIT licence of the bindcalc developers")
