@@ -1,21 +1,27 @@
 #include "calc/BindParse.h"
 
+// N_ marks a text for xgettext, which collects it for bindcalc-cli's
+// translations; the tool translates it as it writes it.
+#define N_(Text) Text
+
 namespace calc {
 
-std::string_view BindParseReason(BindParseError Error) {
+const char* BindParseReason(BindParseError Error) {
     switch (Error) {
-    case BindParseError::None: return "no error";
-    case BindParseError::Empty: return "empty; a decimal number is needed";
-    case BindParseError::LeadingPlus: return "not a plain decimal number: it has a leading +";
-    case BindParseError::WhiteSpace: return "not a plain decimal number: it contains white space";
-    case BindParseError::NotDigit: return "not a plain decimal number: only the digits 0 to 9 may appear";
-    case BindParseError::SignedZero: return "not a plain decimal number: zero has no sign";
-    case BindParseError::Negative: return "a negative number";
-    case BindParseError::TooLarge: return "too large for 32 bits";
-    case BindParseError::AboveMax: return "above 383, the largest binding value";
-    case BindParseError::NoRestriction: return "bit 7 (128) belongs to no restriction";
+    case BindParseError::None: return N_("no error");
+    case BindParseError::Empty: return N_("empty; a decimal number is needed");
+    case BindParseError::LeadingPlus: return N_("not a plain decimal number: it has a leading +");
+    case BindParseError::WhiteSpace: return N_("not a plain decimal number: it contains white space");
+    case BindParseError::NotDigit: return N_("not a plain decimal number: only the digits 0 to 9 may appear");
+    case BindParseError::SignedZero: return N_("not a plain decimal number: zero has no sign");
+    case BindParseError::Negative: return N_("a negative number");
+    // 2147483648 and up as much as 384 and up: above 383. (Only the reading
+    // tells them apart, so that a magnitude with 30 digits never wraps.)
+    case BindParseError::TooLarge:
+    case BindParseError::AboveMax: return N_("above 383, the largest binding value");
+    case BindParseError::NoRestriction: return N_("bit 7 (128) belongs to no restriction");
     }
-    return "unknown error";
+    return N_("unknown error");
 }
 
 void BindValueReader::Feed(std::string_view Piece) {

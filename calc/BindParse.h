@@ -22,14 +22,15 @@ enum class BindParseError {
     NotDigit,        // "3a", "0x10", "-", "１" (full-width)
     SignedZero,      // "-0": zero has no sign
     Negative,        // "-3"
-    TooLarge,        // "2147483648": beyond a signed 32-bit integer
+    TooLarge,        // "2147483648" and up: beyond what the reader adds up; said as AboveMax
     AboveMax,        // "384" .. "2147483647"
     NoRestriction,   // "128" .. "255": bit 7 belongs to no row
 };
 
 // A short English phrase that completes "... is not a binding value: ",
-// for example "a negative number".
-std::string_view BindParseReason(BindParseError Error);
+// for example "a negative number"; NUL-terminated, so that it can be looked
+// up as a message to translate.
+const char* BindParseReason(BindParseError Error);
 
 struct BindParse {
     BindParseError Error = BindParseError::None;

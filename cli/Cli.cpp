@@ -4,6 +4,7 @@
 #include "calc/BindParse.h"
 #include "cli/CliText.h"
 #include "cli/Io.h"
+#include "cli/Messages.h"
 #include "Version.h"
 
 #include <memory>
@@ -23,54 +24,72 @@ constexpr int ExitUsage = 2;     // bad command line or value: nothing was done
 constexpr std::size_t InBlock = 64 * 1024;
 
 // GNU style, which help2man turns into the manual page: a "Usage:" block,
-// then sections, options as "  -h, --help     what it does".
-constexpr std::string_view HelpText =
-    "Usage: bindcalc-cli encode ARG...\n"
-    "  or:  bindcalc-cli decode [--json] VALUE\n"
-    "  or:  bindcalc-cli decode [--json] -\n"
-    "  or:  bindcalc-cli list [--json]\n"
-    "Work out binding values. A binding value is the sum of the weights of the\n"
-    "restrictions an item carries: 0 to 127 or 256 to 383 (bit 7, 128, belongs\n"
-    "to none).\n"
-    "\n"
-    "Commands:\n"
-    "  encode ARG...  print the value of the restrictions named. An ARG is a\n"
-    "                 position 1 to 8 or a caption exactly as `list` shows it.\n"
-    "                 One named twice counts once; no ARG gives 0.\n"
-    "  decode VALUE   one line for each restriction VALUE carries, in table\n"
-    "                 order: POSITION<TAB>CAPTION<TAB>WEIGHT. 0 prints nothing.\n"
-    "  decode -       read one value a line from standard input and write\n"
-    "                 VALUE<TAB>CAPTIONS for each, the captions joined by \",\".\n"
-    "                 Blank lines are skipped; CRLF line ends are accepted. A\n"
-    "                 bad line is reported on standard error with its number,\n"
-    "                 gets no output line, and the rest goes on. On a terminal\n"
-    "                 each answer is written as soon as its line is read.\n"
-    "  list           the whole table: POSITION<TAB>CAPTION<TAB>WEIGHT.\n"
-    "\n"
-    "Options:\n"
-    "      --json     with decode and list: JSON instead, one object a line,\n"
-    "                 {\"value\":3,\"flags\":[{\"position\":1,...},...]} for a\n"
-    "                 value and {\"flags\":[...]} for the whole table.\n"
-    "  -h, --help     display this help and exit (on Windows, /? too).\n"
-    "  -V, --version  output version information and exit.\n"
-    "      --         end the options: every argument after it is a command or\n"
-    "                 a value, even one that begins with -.\n"
-    "\n"
-    "Values and positions are plain decimal numbers: the digits 0 to 9 only,\n"
-    "no sign, no spaces, no separators. Leading zeros are allowed and still\n"
-    "mean decimal: 0383 is 383. VALUE is printed back without them. A message\n"
-    "about a bad value quotes at most its first 64 bytes, and then its length.\n"
-    "\n"
-    "Exit status:\n"
-    "  0  done.\n"
-    "  1  decode - met bad lines (all others were written), or input or output\n"
-    "     failed.\n"
-    "  2  a bad command line or value; nothing was written.\n";
+// then sections, options as "  -h, --help     what it does". In pieces, one
+// a section, so that a translator takes one at a time.
+std::string HelpText() {
+    std::string help = Tr(
+        "Usage: bindcalc-cli encode ARG...\n"
+        "  or:  bindcalc-cli decode [--json] VALUE\n"
+        "  or:  bindcalc-cli decode [--json] -\n"
+        "  or:  bindcalc-cli list [--json]\n"
+        "Work out binding values. A binding value is the sum of the weights of the\n"
+        "restrictions an item carries: 0 to 127 or 256 to 383 (bit 7, 128, belongs\n"
+        "to none).\n"
+        "\n");
+    help += Tr(
+        "Commands:\n"
+        "  encode ARG...  print the value of the restrictions named. An ARG is a\n"
+        "                 position 1 to 8 or a caption exactly as `list` shows it.\n"
+        "                 One named twice counts once; no ARG gives 0.\n"
+        "  decode VALUE   one line for each restriction VALUE carries, in table\n"
+        "                 order: POSITION<TAB>CAPTION<TAB>WEIGHT. 0 prints nothing.\n"
+        "  decode -       read one value a line from standard input and write\n"
+        "                 VALUE<TAB>CAPTIONS for each, the captions joined by \",\".\n"
+        "                 Blank lines are skipped; CRLF line ends are accepted. A\n"
+        "                 bad line is reported on standard error with its number,\n"
+        "                 gets no output line, and the rest goes on. On a terminal\n"
+        "                 each answer is written as soon as its line is read.\n"
+        "  list           the whole table: POSITION<TAB>CAPTION<TAB>WEIGHT.\n"
+        "\n");
+    help += Tr(
+        "Options:\n"
+        "      --json     with decode and list: JSON instead, one object a line,\n"
+        "                 {\"value\":3,\"flags\":[{\"position\":1,...},...]} for a\n"
+        "                 value and {\"flags\":[...]} for the whole table.\n"
+        "  -h, --help     display this help and exit (on Windows, /? too).\n"
+        "  -V, --version  output version information and exit.\n"
+        "      --         end the options: every argument after it is a command or\n"
+        "                 a value, even one that begins with -.\n"
+        "\n");
+    help += Tr(
+        "Values and positions are plain decimal numbers: the digits 0 to 9 only,\n"
+        "no sign, no spaces, no separators. Leading zeros are allowed and still\n"
+        "mean decimal: 0383 is 383. VALUE is printed back without them. A message\n"
+        "about a bad value quotes at most its first 64 bytes, and then its length.\n"
+        "\n");
+    help += Tr(
+        "On Windows, what goes to a file or a pipe ends its lines with CRLF (on a\n"
+        "console nothing changes); input may end its lines with LF or CRLF.\n"
+        "\n");
+    help += Tr(
+        "Help and messages follow the user's language (LANG or LANGUAGE on Linux,\n"
+        "the display language on Windows). Commands, options, exit codes and what\n"
+        "encode, decode and list write, --json included, are the same in every\n"
+        "language.\n"
+        "\n");
+    help += Tr(
+        "Exit status:\n"
+        "  0  done.\n"
+        "  1  decode - met bad lines (all others were written), or input or output\n"
+        "     failed.\n"
+        "  2  a bad command line or value; nothing was written.\n");
+    return help;
+}
 
-constexpr std::string_view VersionText =
-    "bindcalc-cli " BINDCALC_VERSION_TEXT "\n"
-    BINDCALC_COPYRIGHT "\n"
-    "License: MIT\n";
+// The copyright line is the holder's own and stays as it is in every language.
+std::string VersionText() {
+    return std::string("bindcalc-cli " BINDCALC_VERSION_TEXT "\n" BINDCALC_COPYRIGHT "\n") + Tr("License: MIT\n");
+}
 
 void Complain(std::string_view Where, std::string_view What) {
     std::string message = "bindcalc-cli: ";
@@ -84,7 +103,7 @@ void Complain(std::string_view Where, std::string_view What) {
 }
 
 int OutputFailed() {
-    Complain("", "cannot write standard output");
+    Complain("", Format(Tr("cannot write standard output: %s"), {IoErrorReason()}));
     return ExitBadLines;
 }
 
@@ -100,10 +119,11 @@ int Encode(const std::vector<std::string_view>& Args) {
             continue;
         }
         bad = true;
-        Complain("encode", QuoteInput(arg) + (match.Error == calc::BindArgError::NoSuchPosition
-                                                  ? " names no restriction: positions are 1 to 8"
-                                                  : " names no restriction: neither a position 1 to 8 nor a "
-                                                    "caption of the table (see bindcalc-cli list)"));
+        Complain("encode", Format(match.Error == calc::BindArgError::NoSuchPosition
+                                      ? Tr("%s names no restriction: positions are 1 to 8")
+                                      : Tr("%s names no restriction: neither a position 1 to 8 nor a caption "
+                                           "of the table (see bindcalc-cli list)"),
+                                  {QuoteInput(arg)}));
     }
     if (bad) return ExitUsage;
     return Emit(calc::BindValueText(value) + "\n");
@@ -112,7 +132,7 @@ int Encode(const std::vector<std::string_view>& Args) {
 int DecodeOne(std::string_view Text, bool Json) {
     const calc::BindParse value = calc::ParseBindValue(Text);
     if (!value.Ok()) {
-        Complain("decode", QuoteInput(Text) + " is not a binding value: " + std::string(calc::BindParseReason(value.Error)));
+        Complain("decode", Format(Tr("%s is not a binding value: %s"), {QuoteInput(Text), Tr(calc::BindParseReason(value.Error))}));
         return ExitUsage;
     }
     std::string out;
@@ -144,7 +164,7 @@ int DecodeStream(bool Json) {
         if (n < 0) {
             decoder.Flush();
             if (out.Failed) return OutputFailed();
-            Complain("decode", "cannot read standard input");
+            Complain("decode", Format(Tr("cannot read standard input: %s"), {IoErrorReason()}));
             return ExitBadLines;
         }
         if (n == 0) break;
@@ -187,49 +207,49 @@ int Run(const std::vector<std::string>& Args) {
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h" || arg == "/?") {
-            return Emit(HelpText);  // asked for: wins over any other argument
+            return Emit(HelpText());  // asked for: wins over any other argument
         } else if (arg == "--version" || arg == "-V") {
-            return Emit(VersionText);
+            return Emit(VersionText());
         } else if (arg == "--json") {
             json = true;
         } else {
-            Complain("", "unknown option " + QuoteInput(arg) + "; see bindcalc-cli --help");
+            Complain("", Format(Tr("unknown option %s; see bindcalc-cli --help"), {QuoteInput(arg)}));
             return ExitUsage;
         }
     }
     if (words.empty()) {
-        Complain("", "missing command: encode, decode or list; see bindcalc-cli --help");
+        Complain("", Tr("missing command: encode, decode or list; see bindcalc-cli --help"));
         return ExitUsage;
     }
     const std::string_view command = words.front();
     words.erase(words.begin());
     if (command == "encode") {
         if (json) {
-            Complain("encode", "--json applies to decode and list only");
+            Complain("encode", Tr("--json applies to decode and list only"));
             return ExitUsage;
         }
         return Encode(words);
     }
     if (command == "decode") {
         if (words.empty()) {
-            Complain("decode", "missing VALUE: a binding value, or - to read values from standard input");
+            Complain("decode", Tr("missing VALUE: a binding value, or - to read values from standard input"));
             return ExitUsage;
         }
         if (words.size() > 1) {
-            Complain("decode", "one VALUE only, but " + QuoteInput(words[1]) + " follows " + QuoteInput(words[0]) +
-                                   "; use decode - for many");
+            Complain("decode", Format(Tr("one VALUE only, but %s follows %s; use decode - for many"),
+                                      {QuoteInput(words[1]), QuoteInput(words[0])}));
             return ExitUsage;
         }
         return words[0] == "-" ? DecodeStream(json) : DecodeOne(words[0], json);
     }
     if (command == "list") {
         if (!words.empty()) {
-            Complain("list", "takes no argument, but got " + QuoteInput(words[0]));
+            Complain("list", Format(Tr("takes no argument, but got %s"), {QuoteInput(words[0])}));
             return ExitUsage;
         }
         return List(json);
     }
-    Complain("", "unknown command " + QuoteInput(command) + ": encode, decode or list; see bindcalc-cli --help");
+    Complain("", Format(Tr("unknown command %s: encode, decode or list; see bindcalc-cli --help"), {QuoteInput(command)}));
     return ExitUsage;
 }
 

@@ -1,6 +1,7 @@
 #include "cli/CliText.h"
 
 #include "calc/Utf8.h"
+#include "cli/Messages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -179,12 +180,12 @@ void BatchDecoder::EndLine() {
             if (AnswersSize_ >= AnswerBlock) Flush();
         } else {
             HadErrors_ = true;
-            std::string message = "line ";
-            calc::AppendDecimal(message, LineNumber_);
-            message += ": ";
-            message += QuoteInput(std::string_view(Shown_.data(), ShownSize_), length);
-            message += " is not a binding value: ";
-            message += calc::BindParseReason(value.Error);
+            std::string number;
+            calc::AppendDecimal(number, LineNumber_);
+            const std::string message =
+                Format(Tr("line %s: %s is not a binding value: %s"),
+                       {number, QuoteInput(std::string_view(Shown_.data(), ShownSize_), length),
+                        Tr(calc::BindParseReason(value.Error))});
             Flush();
             Sink_.BadLine(message);
         }

@@ -22,6 +22,10 @@ void WriteErr(std::string_view Text);
 bool OutIsTerminal();
 // Up to Size bytes of standard input: the count read, 0 at its end, -1 on error.
 std::ptrdiff_t ReadIn(char* Buffer, std::size_t Size);
+// The system's reason why the last WriteOut or ReadIn failed, as the system
+// words it ("No space left on device"), in the tool's language where the
+// system has it.
+std::string IoErrorReason();
 
 // The program, given its arguments after its name; returns the exit code.
 int Run(const std::vector<std::string>& Args);

@@ -1,7 +1,9 @@
 // Windows: arguments come as UTF-16 (wmain, linked with -municode), and text
 // goes out as UTF-16 to a console, whatever its code page, and as UTF-8 bytes
-// to a pipe or a file, where another program will read it.
+// with CRLF line ends to a pipe or a file, where another program (Notepad,
+// say) will read it.
 #include "cli/Io.h"
+#include "cli/Messages.h"
 
 #include <windows.h>
 
@@ -29,10 +31,38 @@ bool IsConsole(HANDLE Handle) {
 // no guard for their first use is needed.
 std::string ConsolePending;
 bool ConsoleEnded = false;
+// GetLastError of the last failed read or write, for IoErrorReason; and
+// whether the tool speaks Chinese, which the system's reason then may too.
+DWORD LastError = 0;
+bool Chinese = false;
+// Text on its way to a pipe or a file, its LFs made CRLF.
+std::string CrLf;
+
+bool Failed() {
+    LastError = GetLastError();
+    return false;
+}
+
+bool WriteBytes(HANDLE Handle, std::string_view Text) {
+    while (!Text.empty()) {
+        DWORD written = 0;
+        const DWORD piece = static_cast<DWORD>(Text.size() < 0x100000 ? Text.size() : 0x100000);
+        if (!WriteFile(Handle, Text.data(), piece, &written, nullptr)) return Failed();
+        if (written == 0) {
+            SetLastError(ERROR_WRITE_FAULT);
+            return Failed();
+        }
+        Text.remove_prefix(written);
+    }
+    return true;
+}
 
 bool WriteTo(DWORD Which, std::string_view Text) {
     const HANDLE handle = GetStdHandle(Which);
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+        SetLastError(ERROR_INVALID_HANDLE);  // started without this handle
+        return Failed();
+    }
     if (IsConsole(handle)) {
         // Every call carries whole lines, hence whole characters.
         const int n = MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
@@ -46,16 +76,33 @@ bool WriteTo(DWORD Which, std::string_view Text) {
             // Do not split a surrogate pair between two writes.
             if (piece == 8192 && IS_HIGH_SURROGATE(wide[at + piece - 1])) --piece;
             DWORD written = 0;
-            if (!WriteConsoleW(handle, wide.data() + at, piece, &written, nullptr) || written == 0) return false;
+            if (!WriteConsoleW(handle, wide.data() + at, piece, &written, nullptr)) return Failed();
+            if (written == 0) {
+                SetLastError(ERROR_WRITE_FAULT);
+                return Failed();
+            }
             at += written;
         }
         return true;
     }
+    // The tool writes LF alone (a CR it is given shows as \r in a quote), so
+    // each LF becomes CRLF, in pieces of at most 1 MiB.
     while (!Text.empty()) {
-        DWORD written = 0;
-        const DWORD piece = static_cast<DWORD>(Text.size() < 0x100000 ? Text.size() : 0x100000);
-        if (!WriteFile(handle, Text.data(), piece, &written, nullptr) || written == 0) return false;
-        Text.remove_prefix(written);
+        CrLf.clear();
+        std::size_t used = 0;
+        while (used < Text.size() && CrLf.size() < 0x100000) {
+            const std::size_t nl = Text.find('\n', used);
+            const std::size_t end = nl == std::string_view::npos ? Text.size() : nl;
+            CrLf.append(Text.data() + used, end - used);
+            if (nl == std::string_view::npos) {
+                used = end;
+                break;
+            }
+            CrLf += "\r\n";
+            used = nl + 1;
+        }
+        if (!WriteBytes(handle, CrLf)) return false;
+        Text.remove_prefix(used);
     }
     return true;
 }
@@ -76,7 +123,10 @@ std::ptrdiff_t ReadIn(char* Buffer, std::size_t Size) {
         while (ConsolePending.empty() && !ConsoleEnded) {
             wchar_t wide[1024];
             DWORD read = 0;
-            if (!ReadConsoleW(handle, wide, 1024, &read, nullptr)) return -1;
+            if (!ReadConsoleW(handle, wide, 1024, &read, nullptr)) {
+                Failed();
+                return -1;
+            }
             if (read == 0) { ConsoleEnded = true; break; }
             DWORD keep = read;
             for (DWORD i = 0; i < read; ++i)
@@ -92,14 +142,63 @@ std::ptrdiff_t ReadIn(char* Buffer, std::size_t Size) {
     const DWORD want = static_cast<DWORD>(Size < 0x100000 ? Size : 0x100000);
     if (!ReadFile(handle, Buffer, want, &read, nullptr)) {
         // The writer closing its end of a pipe is the end of input, not a fault.
-        return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+        if (GetLastError() == ERROR_BROKEN_PIPE) return 0;
+        Failed();
+        return -1;
     }
     return static_cast<std::ptrdiff_t>(read);
 }
 
+std::string IoErrorReason() {
+    // In the tool's language: a Chinese reason under English messages could
+    // be the question marks the English is there to avoid. Where the system
+    // has no text in that language, its number at least.
+    wchar_t* text = nullptr;
+    const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+    const WORD language = Chinese ? MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED) : MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+    DWORD n = FormatMessageW(flags, nullptr, LastError, language, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (n == 0 && Chinese) n = FormatMessageW(flags, nullptr, LastError, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    // The system ends its texts with ".\r\n"; a message goes on after it.
+    while (n > 0 && (text[n - 1] == L'\n' || text[n - 1] == L'\r' || text[n - 1] == L' ' || text[n - 1] == L'.' ||
+                     text[n - 1] == 0x3002))  // 。
+        --n;
+    std::string reason = ToUtf8(text, static_cast<int>(n));
+    if (text != nullptr) LocalFree(text);
+    std::string number;
+    for (DWORD e = LastError; number.empty() || e != 0; e /= 10) number.insert(number.begin(), static_cast<char>('0' + e % 10));
+    return reason.empty() ? Format(Tr("system error %s"), {number}) : reason;
+}
+
+namespace {
+// Code pages whose characters include the Simplified Chinese ones: GBK,
+// GB2312, GB18030, Mac's Simplified Chinese, and UTF-8. Not 950 (Big5): it
+// is Traditional Chinese, and lacks 丢 and 摆 of the captions, so Simplified
+// messages would come out in part as question marks.
+bool ShowsChinese(UINT CodePage) {
+    return CodePage == 936 || CodePage == 20936 || CodePage == 54936 || CodePage == 10008 || CodePage == CP_UTF8;
+}
+
+// Chinese when the user's display language is Chinese, unless a console the
+// tool writes to (standard output or error) cannot show it. A pipe or a file
+// gets UTF-8, which holds every character.
+void ChooseLanguage() {
+    if (PRIMARYLANGID(GetUserDefaultUILanguage()) != LANG_CHINESE) return;
+    if ((IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)) || IsConsole(GetStdHandle(STD_ERROR_HANDLE))) &&
+        !ShowsChinese(GetConsoleOutputCP()))
+        return;
+    const HRSRC found = FindResourceExW(nullptr, MAKEINTRESOURCEW(10) /* RT_RCDATA */, L"CATALOG", MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED));
+    const HGLOBAL loaded = found != nullptr ? LoadResource(nullptr, found) : nullptr;
+    const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
+    if (data == nullptr) return;
+    UseCatalog(data, SizeofResource(nullptr, found));
+    Chinese = true;
+}
+}  // namespace
+
 }  // namespace cli
 
 int wmain(int argc, wchar_t** argv) {
+    cli::ChooseLanguage();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.push_back(cli::ToUtf8(argv[i], lstrlenW(argv[i])));
     return cli::Run(args);

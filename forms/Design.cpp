@@ -187,6 +187,7 @@ private:
                 ++pos_;
                 for (;;) {
                     if (AtEnd() || Peek() == '\n') return Fail("string not closed");
+                    if (Peek() == '\0') return Fail("a NUL byte in a string: a text cannot hold it");
                     if (Peek() == '\'') {
                         ++pos_;
                         if (Peek() != '\'') break;
@@ -202,6 +203,9 @@ private:
                     if (unit > 0xFFFF) return Fail("character code above 65535");
                     ++pos_;
                 }
+                // Every back end hands texts on NUL-terminated: #0 would cut
+                // the caption short there, or pass a NUL into it.
+                if (unit == 0) return Fail("character code 0 (NUL) in a string: a text cannot hold it");
                 const bool high = unit >= 0xD800 && unit < 0xDC00, low = unit >= 0xDC00 && unit < 0xE000;
                 if (low != (pendingHigh != 0)) return Fail("a lone UTF-16 surrogate in a string");
                 if (high) {

@@ -145,10 +145,18 @@ bool TForm::HandleNeeded() {
     forms::native::Backend* backend = forms::native::CurrentBackend();
     if (!backend) return Fail({"the form '", Name, "' was shown before TApplication::Initialize"});
     native_ = backend->CreateForm(*this);
-    if (!native_) return Fail({"cannot create the window '", Name, "'"});
-    for (TControl* control : TabOrderList())
-        if (!control->CreateNative(*NativeForm())) return Fail({"cannot create the control '", control->Name, "'"});
-    return true;
+    std::string_view kind = "window", name = Name;
+    if (native_) {
+        for (TControl* control : TabOrderList()) {
+            if (control->CreateNative(*NativeForm())) continue;
+            kind = "control";
+            name = control->Name;
+            break;
+        }
+        if (kind == "window") return true;
+    }
+    const std::string why = backend->FailureReason();
+    return Fail({"cannot create the ", kind, " '", name, "'", why.empty() ? "" : ": ", why});
 }
 
 // A form is a top-level window, never a control of another.

@@ -40,6 +40,9 @@ public:
     // Form this back end made, so a back end may cast it to its own class.
     virtual std::unique_ptr<Control> CreateCheckBox(TCheckBox& Box, Form& Parent) = 0;
     virtual std::unique_ptr<Control> CreateEdit(TEdit& Edit, Form& Parent) = 0;
+    // Why the last Create gave null, in the system's words, for the message
+    // that names the window; empty where the platform says nothing.
+    virtual std::string FailureReason() const { return {}; }
 };
 
 // Set by TApplication::Initialize. Until then components hold their

@@ -18,6 +18,9 @@ for what in "$@"; do
 done
 
 packages=(cmake make g++ python3 googletest)
+# bindcalc-cli's translations: msgfmt and xgettext, and the locale
+# definitions its tests make zh_CN.UTF-8 from (with localedef, in the build).
+packages+=(gettext locales)
 if [ $want_linux = 1 ]; then
   # Qt 6 Widgets for the native window; a CJK font for its captions (and
   # Tahoma, for the test that checks it); Xvfb, xcb and xdotool for the test

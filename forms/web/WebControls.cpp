@@ -146,12 +146,7 @@ EM_JS(void, forms_web_remove, (int handle), {
 EM_JS(void, forms_web_show_error, (const char* message), {
     var text = UTF8ToString(message);
     console.error(text);
-    var note = document.createElement("p");
-    note.className = "error";
-    note.setAttribute("role", "alert");
-    note.lang = "en";  // the layer's messages are English, the page's texts Chinese
-    note.textContent = text;
-    document.body.append(note);
+    showProblem(text);  // the page's (page.html.in), which says in Chinese that it did not start
 });
 
 // The page's "change" listener: the user has changed a box's state.

@@ -1,10 +1,4 @@
 // Runs before the program's module starts: a module that cannot load or
 // start (a browser without WebAssembly, say) says so in the page too.
-Module["onAbort"] = function(what) {
-  var note = document.createElement("p");
-  note.className = "error";
-  note.setAttribute("role", "alert");
-  note.lang = "en";
-  note.textContent = "The calculator could not start: " + what;
-  document.body.append(note);
-};
+// (showProblem is the page's: forms/web/page.html.in.)
+Module["onAbort"] = function(what) { showProblem("The calculator could not start: " + what); };

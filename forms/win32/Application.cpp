@@ -34,18 +34,6 @@ void NarrowDllSearch() {
             reinterpret_cast<SetDirectory>(reinterpret_cast<void*>(GetProcAddress(kernel, "SetDllDirectoryW"))))
         setDirectory(L"");
 }
-
-// The system's text for an error code, without its trailing line break.
-std::wstring SystemErrorText(DWORD Error) {
-    wchar_t* text = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, Error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
-    std::wstring out = n ? std::wstring(text, n) : L"no text for this error";
-    if (text) LocalFree(text);
-    while (!out.empty() && (out.back() == L'\n' || out.back() == L'\r' || out.back() == L' ')) out.pop_back();
-    return out;
-}
 }  // namespace
 
 TApplication* Application = &application;
@@ -79,7 +67,7 @@ void TApplication::Run() {
             if (error) wsprintfW(detail, L" (GetMessageW, error %lu)", error);
             else wsprintfW(detail, L"GetMessageW returned 0x%08lX and gave no error code.", static_cast<DWORD>(got));
             const std::wstring text = L"bindcalc has to stop: the window system could not deliver its messages.\n\n" +
-                                      (error ? SystemErrorText(error) : std::wstring()) + detail;
+                                      (error ? forms::win32::SystemErrorText(error) : std::wstring()) + detail;
             Stop({forms::win32::Narrow(text)});
             return;
         }

@@ -27,6 +27,17 @@ std::string Narrow(const std::wstring& Utf16) {
     return out;
 }
 
+std::wstring SystemErrorText(DWORD Error) {
+    wchar_t* text = nullptr;
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, Error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    std::wstring out = n ? std::wstring(text, n) : L"no text for this error";
+    if (text) LocalFree(text);
+    while (!out.empty() && (out.back() == L'\n' || out.back() == L'\r' || out.back() == L' ')) out.pop_back();
+    return out;
+}
+
 std::string WindowText(HWND Window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(Window, text.data(), static_cast<int>(text.size()))));
@@ -230,8 +241,23 @@ DWORD StyleOf(const TForm& Form) {
 
 }  // namespace
 
+// Error 0 happens too: Wine's CreateWindowExW, when its desktop process
+// failed to start, sets none.
+void Backend::NoteFailure() {
+    const DWORD error = GetLastError();
+    std::wstring text = error ? SystemErrorText(error) : L"the system gave no reason";
+    wchar_t code[32];
+    wsprintfW(code, L" (error %lu)", error);
+    text += code;
+    failure_ = Narrow(text);
+}
+
 std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form) {
-    if (!RegisterFormClass(Form)) return nullptr;
+    failure_.clear();
+    if (!RegisterFormClass(Form)) {
+        NoteFailure();
+        return nullptr;
+    }
 
     // Density: the font is scaled by screen/design pixels per inch, then
     // everything else by the scaled font's text height over the design's.
@@ -267,6 +293,7 @@ std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form) {
                                 frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
     if (!hwnd) {
+        NoteFailure();
         DeleteObject(font);
         return nullptr;
     }
@@ -299,7 +326,11 @@ std::unique_ptr<forms::native::Control> Backend::CreateCheckBox(TCheckBox& Box, 
     // BS_AUTOCHECKBOX: two states only, toggled by the control on a click or
     // the space bar, which then tells the form with BN_CLICKED.
     HWND hwnd = form.CreateChild(0, WC_BUTTONW, BS_AUTOCHECKBOX | (Box.TabStop ? WS_TABSTOP : 0), Box, Box.Caption);
-    if (!hwnd) return nullptr;
+    failure_.clear();
+    if (!hwnd) {
+        NoteFailure();
+        return nullptr;
+    }
     auto peer = std::make_unique<Win32CheckBox>(hwnd, Box, form);
     if (Box.Checked) peer->SetChecked(true);
     return peer;
@@ -371,7 +402,11 @@ std::unique_ptr<forms::native::Control> Backend::CreateEdit(TEdit& Edit, forms::
     auto& form = static_cast<Win32Form&>(Parent);
     HWND hwnd = form.CreateChild(WS_EX_CLIENTEDGE, WC_EDITW, ES_LEFT | ES_AUTOHSCROLL | (Edit.TabStop ? WS_TABSTOP : 0),
                                  Edit, Edit.Text);
-    if (!hwnd) return nullptr;
+    failure_.clear();
+    if (!hwnd) {
+        NoteFailure();
+        return nullptr;
+    }
     return std::make_unique<Win32Edit>(hwnd, Edit.AccessibleName);
 }
 

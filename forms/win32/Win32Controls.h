@@ -21,6 +21,9 @@ namespace forms::win32 {
 std::wstring Widen(const std::string& Utf8);
 std::string Narrow(const std::wstring& Utf16);
 
+// The system's text for an error code, without its trailing line break.
+std::wstring SystemErrorText(DWORD Error);
+
 // Reads and writes a window's text, in UTF-8.
 std::string WindowText(HWND Window);
 void SetWindowText(HWND Window, const std::string& Utf8);
@@ -33,6 +36,13 @@ public:
     std::unique_ptr<forms::native::Form> CreateForm(TForm& Form) override;
     std::unique_ptr<forms::native::Control> CreateCheckBox(TCheckBox& Box, forms::native::Form& Parent) override;
     std::unique_ptr<forms::native::Control> CreateEdit(TEdit& Edit, forms::native::Form& Parent) override;
+    std::string FailureReason() const override { return failure_; }
+
+private:
+    // Keeps the system's reason (and its code) where a Create failed, and
+    // forgets it where one succeeded.
+    void NoteFailure();
+    std::string failure_;
 };
 
 }  // namespace forms::win32

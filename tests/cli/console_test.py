@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """bindcalc-cli on a terminal, as someone typing at it sees it. Run as
 
-    console_test.py EXE [-- RUNNER...]
+    console_test.py EXE LOCALES [-- RUNNER...]
 
 With RUNNER (wine, or the tests' wine-run.sh) EXE is the Windows program,
 run in Wine's real console on a pseudo-terminal; without, EXE runs natively
@@ -14,6 +14,10 @@ on a pseudo-terminal.
   intact. `chcp` sets the code page first; a program that wrote UTF-8 bytes
   to a console set to 936 (GBK) or 437 would show them as other characters,
   so only wide console output passes.
+- Windows only, in Chinese (LANG=zh_CN.UTF-8, from the locales made in the
+  folder LOCALES): a message in Chinese where the console's code page has
+  the characters (936, 65001), in English where it has not (437), never as
+  question marks.
 """
 import os
 import pty
@@ -36,10 +40,10 @@ def shown(raw):
     return re.sub(r"[ \t]+", " ", text)
 
 
-def run_in_pty(argv):
+def run_in_pty(argv, env=None):
     pid, fd = pty.fork()
     if pid == 0:
-        os.execvp(argv[0], argv)
+        os.execvpe(argv[0], argv, env if env is not None else os.environ)
     out = b""
     while True:
         try:
@@ -154,12 +158,29 @@ def code_pages(runner, exe):
     return failures
 
 
+def languages(runner, exe, locales):
+    failures = []
+    windows_exe = "Z:" + os.path.abspath(exe).replace("/", "\\")
+    env = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LANGUAGE", "LC_MESSAGES")}
+    env.update(LANG="zh_CN.UTF-8", LOCPATH=locales)
+    for codepage, want in ((936, '不带参数，但收到了 "x"'), (65001, '不带参数，但收到了 "x"'),
+                           (437, 'takes no argument, but got "x"')):
+        code, out = run_in_pty(runner + ["cmd", "/c", f"chcp {codepage} >nul & {windows_exe} list x"], env)
+        text = shown(out)
+        if code != 2 or want not in text or "?" in text:
+            failures.append(f"Chinese display language, code page {codepage}: exit {code}, console showed {text!r}, want {want!r}")
+        else:
+            print(f"Chinese display language, code page {codepage}: {want}")
+    return failures
+
+
 def main():
-    exe = sys.argv[1]
+    exe, locales = sys.argv[1], sys.argv[2]
     runner = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
     failures = []
     if runner:
         failures += code_pages(runner, exe)
+        failures += languages(runner, exe, locales)
         # Wine's console on a terminal does not pass Ctrl+Z on as a character,
         # so the program is ended once it has answered.
         failures += typing(runner + [exe], None, console=True)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs every case of a bindcalc-cli case table against the real program.
 
-    run_cases.py CASES.toml PLATFORM -- COMMAND...
+    run_cases.py CASES.toml PLATFORM LOCALES -- COMMAND...
 
 PLATFORM is windows or posix, COMMAND how to start the program: its path, or
 under Wine the emulator followed by the .exe. Each case gives args, stdin,
@@ -9,7 +9,14 @@ the exact standard output (or stdout_match, a regular expression), a regular
 expression that standard error must match (no stderr key: standard error
 must be empty) and the exit code; optionally stdout_to, "full" (a disk with
 no room: /dev/full) or "closed" (no standard output at all), and platform,
-when the case holds for one of them only. Failures are listed with what came
+when the case holds for one of them only; stdin_from = "directory" reads a
+folder, which cannot be read as a file; env, variables to add (a language,
+say; the rest run in C.UTF-8, hence in English); lang, a locale such as
+zh_CN.UTF-8 set as LANG alone, as a user's session sets it, from the
+locales made in the folder LOCALES (LOCPATH), so that the machine needs
+none generated; under Wine it sets the display language. On Windows everything the
+program writes to its pipes must end its lines with CRLF, and is compared
+with the case's LF text after that check. Failures are listed with what came
 out instead; the exit code is 1 if any case failed.
 """
 import concurrent.futures
@@ -21,18 +28,31 @@ import sys
 import tomllib
 
 
-def run_case(command, case):
-    env = dict(os.environ)
+def lf_lines(text, name, problems):
+    """Windows' CRLF text as LF text, with a problem for every bare LF."""
+    if "\n" in text.replace("\r\n", ""):
+        problems.append(f"{name} {text!r} has a line end that is not CRLF")
+    return text.replace("\r\n", "\n")
+
+
+def run_case(command, case, windows, locales):
+    env = {k: v for k, v in os.environ.items() if k not in ("LANGUAGE", "LANG", "LC_MESSAGES", "LC_ALL")}
     # Wine turns the arguments into UTF-16 from the locale's charset.
-    env["LC_ALL"] = "C.UTF-8"
+    if "lang" in case:
+        env.update(LANG=case["lang"], LOCPATH=locales)
+    else:
+        env["LC_ALL"] = "C.UTF-8"
+    env.update(case.get("env", {}))
     stdout_to = case.get("stdout_to")
     if stdout_to == "closed":
         command = ["sh", "-c", 'exec "$@" >&-', "sh"] + command
+    folder = os.open(os.path.dirname(os.path.abspath(__file__)), os.O_RDONLY) if case.get("stdin_from") else None
     try:
         with open("/dev/full", "wb") if stdout_to == "full" else contextlib.nullcontext() as full:
             done = subprocess.run(
                 command + case.get("args", []),
-                input=case.get("stdin", "").encode("utf-8"),
+                input=None if folder is not None else case.get("stdin", "").encode("utf-8"),
+                stdin=folder,
                 stdout=full if full else subprocess.PIPE,
                 stderr=subprocess.PIPE,
                 env=env,
@@ -40,9 +60,14 @@ def run_case(command, case):
             )
     except subprocess.TimeoutExpired:
         return ["timed out"]
+    finally:
+        if folder is not None:
+            os.close(folder)
     problems = []
     out = (done.stdout or b"").decode("utf-8", errors="backslashreplace")
     err = done.stderr.decode("utf-8", errors="backslashreplace")
+    if windows:
+        out, err = lf_lines(out, "stdout", problems), lf_lines(err, "stderr", problems)
     if "stdout" in case and out != case["stdout"]:
         problems.append(f"stdout {out!r}\n      expected {case['stdout']!r}")
     if "stdout_match" in case and not re.search(case["stdout_match"], out):
@@ -58,17 +83,17 @@ def run_case(command, case):
 
 
 def main():
-    if len(sys.argv) < 5 or sys.argv[2] not in ("windows", "posix") or sys.argv[3] != "--":
+    if len(sys.argv) < 6 or sys.argv[2] not in ("windows", "posix") or sys.argv[4] != "--":
         sys.exit(__doc__)
     with open(sys.argv[1], "rb") as f:
         cases = [c for c in tomllib.load(f)["case"] if c.get("platform", sys.argv[2]) == sys.argv[2]]
-    command = sys.argv[4:]
+    command, locales = sys.argv[5:], sys.argv[3]
     names = [c["name"] for c in cases]
     duplicates = {n for n in names if names.count(n) > 1}
     if duplicates:
         sys.exit(f"case names used twice: {sorted(duplicates)}")
     with concurrent.futures.ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as pool:
-        results = list(pool.map(lambda c: run_case(command, c), cases))
+        results = list(pool.map(lambda c: run_case(command, c, sys.argv[2] == "windows", locales), cases))
     failed = 0
     for case, problems in zip(cases, results):
         if problems:

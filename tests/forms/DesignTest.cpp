@@ -216,6 +216,7 @@ TEST(BrokenDesign, StopsWithTheLineAndTheReason) {
         {"Left = 24", "Left = 2147483648", "Left = 24", "number too large"},  // one past the largest int
         {"'Tahoma'", "'Tahoma", "'Tahoma'", "string not closed"},
         {"#32465", "#65536", "#32465", "character code above 65535"},
+        {"#32465", "#0", "#32465", "character code 0 (NUL) in a string: a text cannot hold it"},
         {"#32465", "#55357", "#32465", "a lone UTF-16 surrogate in a string"},
         {"biMaximize]", "biMaximise]", "biMaximize]", "'biMaximise' is not a value of 'BorderIcons'"},
         {"TabOrder = 0\n", "TabOrder = 0\n    object Inner: TEdit\n    end\n", "TabOrder = 0\n",

@@ -205,6 +205,39 @@ TEST(Win32Start, ABrokenDesignIsReportedAndEndsWithExitCode1) {
     PatchImport("user32.dll", "MessageBoxW", messageBox);
 }
 
+// A window the system refuses: the message names it and gives the system's
+// reason with its code, also where the system gives no code at all (as Wine
+// does when its desktop process failed to start).
+DWORD refusal = 0;
+HWND WINAPI RefusingCreateWindow(DWORD, LPCWSTR, LPCWSTR, DWORD, int, int, int, int, HWND, HMENU, HINSTANCE, LPVOID) {
+    SetLastError(refusal);
+    return nullptr;
+}
+
+TEST(Win32Start, AWindowTheSystemRefusesIsReportedWithTheSystemsReason) {
+    Application->Initialize();
+    void* create = PatchImport("user32.dll", "CreateWindowExW", reinterpret_cast<void*>(&RefusingCreateWindow));
+    ASSERT_TRUE(create) << "this program does not import CreateWindowExW";
+    const std::wstring outOfMemory = forms::win32::SystemErrorText(ERROR_NOT_ENOUGH_MEMORY);
+    const struct {
+        DWORD Error;
+        std::string Message;
+    } cases[] = {
+        {ERROR_NOT_ENOUGH_MEMORY, "cannot create the window 'Form1': " + forms::win32::Narrow(outOfMemory) + " (error 8)"},
+        {0, "cannot create the window 'Form1': the system gave no reason (error 0)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Error);
+        refusal = c.Error;
+        TForm1 form(Application);
+        ASSERT_FALSE(form.Error()) << form.Error().Message;
+        EXPECT_FALSE(form.HandleNeeded());
+        EXPECT_EQ(form.Error().Message, c.Message);
+    }
+    EXPECT_NE(outOfMemory, L"no text for this error");
+    PatchImport("user32.dll", "CreateWindowExW", create);
+}
+
 // --- The DLL search, narrowed by TApplication::Initialize ---------------
 // Narrowing is for the whole process and cannot be undone, so each of these
 // runs in a process of its own (see CMakeLists.txt). A copy of a system DLL

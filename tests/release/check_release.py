@@ -96,6 +96,8 @@ def contents(version, dist):
         text = readme[3:].decode("utf-8")
         check(FACTS["title"] in text and f"bindcalc {version}" in text, "README.txt lacks the caption or the version")
         check("Windows XP SP3" in text, "README.txt does not name the minimum Windows")
+        check(text.startswith(f"bindcalc {version} Windows 版") and f"\r\nbindcalc {version} for Windows\r\n" in text,
+              "README.txt is not in Chinese first, then in English")
         licence = z.read(f"bindcalc-{version}/LICENSE.txt").decode("utf-8")
         check(licence.startswith("MIT License") and FACTS["copyright"] in licence,
               f"LICENSE.txt is not the MIT licence of {FACTS['publisher']}")
@@ -175,6 +177,13 @@ def deb(version, dist):
         for page in ("bindcalc", "bindcalc-cli"):
             r = run("man", "-l", str(root / f"usr/share/man/man1/{page}.1.gz"), env=dict(os.environ, MANWIDTH="80", MAN_KEEP_FORMATTING=""))
             check(r.returncode == 0 and "NAME" in r.stdout and f"{page} -" in r.stdout, f"man -l {page}: {r.stderr}")
+            r = run("man", "-l", str(root / f"usr/share/man/zh_CN/man1/{page}.1.gz"),
+                    env=dict(os.environ, MANWIDTH="80", MAN_KEEP_FORMATTING="", LC_ALL="C.UTF-8"))
+            check(r.returncode == 0 and "名称" in r.stdout and f"{page} -" in r.stdout and "用户命令" in r.stdout,
+                  f"man -l zh_CN/{page}: {r.stderr}")
+        # The installed tool finds its catalog: Chinese with LANGUAGE=zh_CN.
+        r = run(str(root / "usr/bin/bindcalc-cli"), "--help", env=dict(os.environ, LC_ALL="C.UTF-8", LANGUAGE="zh_CN"))
+        check(r.stdout.startswith("用法: bindcalc-cli"), f"the installed bindcalc-cli --help is not in Chinese: {r.stdout[:80]!r}")
         completion_cases = [  # words typed so far (the last one being completed), the completions expected
             (["bindcalc-cli", ""], ["--", "--help", "--json", "--version", "-V", "-h", "decode", "encode", "list"]),
             (["bindcalc-cli", "en"], ["encode"]),

@@ -16,7 +16,9 @@ import contextlib
 import gzip
 import json
 import pathlib
+import shutil
 import subprocess
+import tempfile
 import sys
 import unittest
 
@@ -226,15 +228,35 @@ class Page(unittest.TestCase):
         fetched = self.js("return performance.getEntriesByType('resource').map(e => e.name)")
         self.assertEqual(sorted(set(fetched) - {self.url + f for f in SITE_FILES}), [])
 
+    # The page's messages: [the language of the note, its Chinese, its English detail] for each.
+    ALERTS_JS = ("return [...document.querySelectorAll('[role=alert]')].map(e => [e.closest('[lang]').lang,"
+                 " e.firstChild.textContent, e.querySelector('[lang=en]').textContent])")
+
     def test_a_broken_design_is_reported(self):
         self.open(self.broken_url, ready=".error")
-        self.assertEqual(self.js("return [...document.querySelectorAll('[role=alert]')].map(e => e.textContent)"),
-                         [TABLE["broken"]])
+        # In Chinese that it did not start, then the layer's English line and reason.
+        self.assertEqual(self.js(self.ALERTS_JS), [["zh-Hans", "计算器无法启动。 ", TABLE["broken"]]])
         self.assertEqual(self.js("return [...document.querySelectorAll('.form')].filter(f => !f.hidden).length"), 0)
         # It goes to the console too, as the one error there.
         errors = [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
         self.assertEqual(len(errors), 1, errors)
         self.assertIn(json.dumps(TABLE["broken"], ensure_ascii=False)[1:-1], errors[0])
+
+    def test_a_missing_script_is_reported(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for name in SITE_FILES:  # the site without its script
+                if name != "bindcalc.js":
+                    shutil.copy(pathlib.Path(SITE) / name, folder)
+            self.open((pathlib.Path(folder) / "index.html").as_uri(), ready=".error")
+            alerts = self.js(self.ALERTS_JS)
+        self.assertEqual(len(alerts), 1, alerts)
+        self.assertEqual(alerts[0][0], "zh-Hans")
+        self.assertIn("找不到 bindcalc.js", alerts[0][1])
+        self.assertIn("bindcalc.js, which belongs next to this page, is missing", alerts[0][2])
+        # The browser's own complaint about the file, the one error expected here.
+        errors = [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+        self.assertEqual(len(errors), 1, errors)
+        self.assertIn("bindcalc.js", errors[0])
 
     def test_works_from_file(self):
         self.open((pathlib.Path(SITE).resolve() / "index.html").as_uri())
