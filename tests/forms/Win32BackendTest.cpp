@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "calc/BindFlags.h"
-#include "forms/win32/Win32Controls.h"
+#include "forms/Forms.h"
 #include "tests/scenarios/BrokenForm1.h"
 #include "tests/scenarios/ClickCounter.h"
+#include "text/Utf16.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -59,11 +60,7 @@ TEST_F(Win32Form, CaptionsAndStatesReachTheNativeBoxes) {
     for (std::size_t i = 0; i < 8; ++i) {
         wchar_t text[32] = {};
         GetWindowTextW(controls[i], text, 32);
-        std::wstring want(32, L'\0');
-        const std::string caption(calc::BindFlags[i].Caption);
-        want.resize(static_cast<std::size_t>(
-            MultiByteToWideChar(CP_UTF8, 0, caption.data(), static_cast<int>(caption.size()), want.data(), 32)));
-        EXPECT_EQ(std::wstring(text), want) << "box " << i + 1;
+        EXPECT_EQ(std::wstring(text), text::Widen(calc::BindFlags[i].Caption)) << "box " << i + 1;
         EXPECT_EQ(SendMessageW(controls[i], BM_GETCHECK, 0, 0), BST_UNCHECKED);
     }
 }
@@ -157,7 +154,7 @@ TEST_F(Win32Form, AFailingMessageLoopIsShownAndSetsExitCodeOne) {
         EXPECT_EQ(failedCalls, 1) << "the loop must stop at the first failure, not spin on it";
         EXPECT_EQ(Application->ExitCode, 1);
         EXPECT_NE(shownText.find(L"could not deliver its messages"), std::wstring::npos);
-        EXPECT_NE(shownText.find(c.Shown), std::wstring::npos) << "shown: " << forms::win32::Narrow(shownText);
+        EXPECT_NE(shownText.find(c.Shown), std::wstring::npos) << "shown: " << text::Narrow(shownText);
         if (c.Error) {
             wchar_t reason[256] = {};
             FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, c.Error, 0, reason,
@@ -190,7 +187,7 @@ TEST(Win32Start, ABrokenDesignIsReportedAndEndsWithExitCode1) {
     Application->Initialize();
     TBrokenForm1* form = nullptr;
     Application->CreateForm(form);
-    EXPECT_EQ(forms::win32::Narrow(shownText), TBrokenForm1::Message());
+    EXPECT_EQ(text::Narrow(shownText), TBrokenForm1::Message());
     EXPECT_EQ(Application->ExitCode, 1);
     EXPECT_EQ(Application->MainForm, form);
     Application->Run();
@@ -211,7 +208,7 @@ TEST(Win32Start, ABrokenDesignIsReportedAndEndsWithExitCode1) {
 // under a name that System32 lacks stands for a planted DLL: found in the
 // current folder or next to the program, it would be loaded.
 
-constexpr wchar_t kPlanted[] = L"bindcalc-planted.dll";
+constexpr wchar_t Planted[] = L"bindcalc-planted.dll";
 
 class DllSearch : public ::testing::Test {
 protected:
@@ -229,16 +226,16 @@ protected:
         ASSERT_TRUE(SetCurrentDirectoryW(currentDir.c_str()));
     }
     void TearDown() override {
-        for (const std::wstring& dir : {currentDir, programDir}) DeleteFileW((dir + kPlanted).c_str());
+        for (const std::wstring& dir : {currentDir, programDir}) DeleteFileW((dir + Planted).c_str());
         SetCurrentDirectoryW(programDir.c_str());
         RemoveDirectoryW(currentDir.c_str());
     }
     // Puts the planted copy in Dir alone, and says whether loading it by
     // name finds it.
     bool LoadsFrom(const std::wstring& Dir) {
-        for (const std::wstring& dir : {currentDir, programDir}) DeleteFileW((dir + kPlanted).c_str());
-        EXPECT_TRUE(CopyFileW(source.c_str(), (Dir + kPlanted).c_str(), FALSE)) << "cannot plant the copy";
-        HMODULE m = LoadLibraryW(kPlanted);
+        for (const std::wstring& dir : {currentDir, programDir}) DeleteFileW((dir + Planted).c_str());
+        EXPECT_TRUE(CopyFileW(source.c_str(), (Dir + Planted).c_str(), FALSE)) << "cannot plant the copy";
+        HMODULE m = LoadLibraryW(Planted);
         if (m) FreeLibrary(m);
         return m != nullptr;
     }
