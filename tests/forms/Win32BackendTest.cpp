@@ -83,6 +83,40 @@ TEST_F(Win32Form, ACheckedChangeByCodeRaisesOnClickOnce) {
     EXPECT_EQ(static_cast<std::string>(form->Edit1->Text), "0");
 }
 
+// Where a window opens, as the core works Position out: at the design's
+// Left and Top (40, 30 here, at 96 ppi), or its frame centred on the screen.
+TEST(Win32Place, TheWindowOpensWherePositionSays) {
+    struct Case {
+        const char* Position;
+        bool Centred;
+    };
+    const Case cases[] = {
+        {"poDesigned", false},
+        {"poDefaultSizeOnly", false},  // the size alone would be the system's
+        {"poScreenCenter", true},
+    };
+    Application->Initialize();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Position);
+        std::string design(Unit1_dfm.Text);
+        design.replace(design.find("Left = 0"), 8, "Left = 40");
+        design.replace(design.find("Top = 0"), 7, "Top = 30");
+        design.replace(design.find("poDefaultPosOnly"), 16, c.Position);
+        TForm1 form(nullptr, {"Unit1.dfm", design});
+        ASSERT_FALSE(form.Error()) << form.Error().Message;
+        ASSERT_TRUE(form.HandleNeeded()) << form.Error().Message;
+        RECT frame{};
+        GetWindowRect(FindWindowExW(nullptr, nullptr, L"TForm", nullptr), &frame);
+        if (c.Centred) {
+            EXPECT_NEAR(frame.left + frame.right, GetSystemMetrics(SM_CXSCREEN), 2);
+            EXPECT_NEAR(frame.top + frame.bottom, GetSystemMetrics(SM_CYSCREEN), 2);
+        } else {
+            EXPECT_EQ(frame.left, 40);
+            EXPECT_EQ(frame.top, 30);
+        }
+    }
+}
+
 // Points this program's import of DLL!Name at Replacement and returns what
 // it held, or nullptr where the program does not import it. The test sees
 // the application's real message loop talk to a system that fails.
