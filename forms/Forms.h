@@ -79,10 +79,10 @@ public:
     TApplication();
     ~TApplication() override;
 
-    // The program's name, "bindcalc": the title of its message boxes, and on
-    // a Linux desktop its application name and the name of its .desktop
-    // file. Set before Initialize, which hands it to the platform; text that
-    // lasts as long as the application does, such as a literal.
+    // The program's name: the title of its message boxes, and on a Linux
+    // desktop its application name and the name of its .desktop file. Set
+    // before Initialize, which hands it to the platform; text that lasts as
+    // long as the application does, such as a literal.
     std::string_view Title;
     // The name of the program's icon among its resources: the Windows
     // resource script's ICON, or on Qt the resource file of that alias.
