@@ -1,6 +1,7 @@
 // TApplication, the same on every platform: what differs is the back end's
-// (forms::native::Backend). An object of its own, so that a program or test
-// that makes forms but never runs an application does not need one.
+// (forms::native::Backend), which the core reaches only through the one it
+// is given. An object of its own, so that a program or test that makes forms
+// but never runs an application does not need one.
 #include "forms/Forms.h"
 
 #include <cstdio>
@@ -42,12 +43,6 @@ void TApplication::Run() {
     }
 }
 
-// Before Initialize there is no platform to show it, only standard error.
-void TApplication::ShowException(const forms::TError& E) {
-    if (backend_) backend_->ShowError(E);
-    else forms::native::WriteError(Title, E);
-}
-
 // Written in pieces, without a string built for it: printf's formatting
 // would weigh 30 KB in a static Windows program.
 void forms::native::WriteError(std::string_view Title, const forms::TError& Error) {
@@ -58,6 +53,6 @@ void forms::native::WriteError(std::string_view Title, const forms::TError& Erro
 }
 
 void TApplication::Stop(const forms::TError& E) {
-    ShowException(E);
+    backend_->ShowError(E);
     ExitCode = 1;
 }

@@ -97,12 +97,16 @@ public:
     void Initialize(forms::native::Backend& Backend);
 
     // Creates a form owned by the application; the first becomes the main
-    // form. A form that could not be made is reported, and stops the program.
+    // form. A form that could not be made is reported, and stops the program
+    // (ExitCode 1).
     template <class T>
     void CreateForm(T*& Reference) {
         Reference = new T(this);
         if (!MainForm) MainForm = Reference;
-        if (Reference->Error()) Stop(Reference->Error());
+        if (Reference->Error()) {
+            ShowException(Reference->Error());
+            ExitCode = 1;
+        }
     }
 
     // Shows the main form and runs the message loop until it is closed;
@@ -112,12 +116,16 @@ public:
     // whatever ends the program abnormally (1 for an error at start).
     int ExitCode = 0;
 
-    // Tells the user of an error, as the platform shows one.
-    void ShowException(const forms::TError& E);
+    // Tells the user of an error, as the platform shows one: the platform
+    // started, else the platform of this build, which shows it as far as it
+    // can before it has started.
+    void ShowException(const forms::TError& E) {
+        (backend_ ? *backend_ : forms::native::PlatformBackend()).ShowError(E);
+    }
 
 private:
-    // Reports an error that stops the program: it ends with ExitCode 1, and
-    // Run does nothing more.
+    // Reports an error of the started platform that stops the program: it
+    // ends with ExitCode 1, and Run does nothing more.
     void Stop(const forms::TError& E);
 
     forms::native::Backend* backend_ = nullptr;

@@ -85,7 +85,7 @@ public:
     // for it until it is closed.
     virtual RunResult Run(Form& Main) = 0;
     // Tells the user of an error that stops the program, as the platform
-    // shows one.
+    // shows one; before Start too, as far as the platform can.
     virtual void ShowError(const forms::TError& Error) = 0;
     // Frees what Start made, after a Run that came back Closed.
     virtual void Quit() = 0;
@@ -96,7 +96,7 @@ public:
 Backend& PlatformBackend();
 
 // Writes "Title: message" and a line break to standard error, for a back end
-// whose user may see it there (and for TApplication before it has one).
+// whose user may see it there.
 void WriteError(std::string_view Title, const forms::TError& Error);
 
 // Set by TApplication::Initialize. Until then components hold their

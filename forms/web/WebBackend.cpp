@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "forms/Forms.h"
 #include "forms/StdCtrls.h"
@@ -173,10 +172,6 @@ namespace {
 
 Backend backend;
 
-// The check boxes by handle, for the page's "change" listener; null where
-// the handle is another element's, or its box is gone.
-std::vector<TCheckBox*> boxes;
-
 // The design's system colours as CSS system colours, which follow the
 // browser's light or dark scheme as the page allows both.
 const char* SystemColorCss(TColor Color) {
@@ -262,15 +257,32 @@ public:
     void ShowMain() override { forms_web_show_main(Handle()); }
 };
 
+// The boxes alive are listed, newest first, for the page's "change"
+// listener to find one by its handle.
 class WebCheckBox final : public WebControl<> {
 public:
-    WebCheckBox(int Handle, TCheckBox& Box) : WebControl(Handle) {
-        if (boxes.size() <= static_cast<std::size_t>(Handle)) boxes.resize(static_cast<std::size_t>(Handle) + 1);
-        boxes[static_cast<std::size_t>(Handle)] = &Box;
+    WebCheckBox(int Handle, TCheckBox& Box) : WebControl(Handle), box_(Box), next_(first) { first = this; }
+    ~WebCheckBox() override {
+        for (WebCheckBox** at = &first; *at; at = &(*at)->next_)
+            if (*at == this) {
+                *at = next_;
+                break;
+            }
     }
-    ~WebCheckBox() override { boxes[static_cast<std::size_t>(Handle())] = nullptr; }
     void SetChecked(bool Checked) override { forms_web_set_checked(Handle(), Checked ? 1 : 0); }
     bool GetChecked() const override { return forms_web_checked(Handle()) != 0; }
+
+    // The component of the box with this handle; null for any other handle.
+    static TCheckBox* Find(int Handle) {
+        for (WebCheckBox* box = first; box; box = box->next_)
+            if (box->Handle() == Handle) return &box->box_;
+        return nullptr;
+    }
+
+private:
+    TCheckBox& box_;
+    WebCheckBox* next_;
+    static inline WebCheckBox* first = nullptr;
 };
 
 int Place(const TControl& Control, forms::native::Form& Parent, int Handle) {
@@ -317,7 +329,5 @@ forms::native::Backend& forms::native::PlatformBackend() { return forms::web::ba
 // The page's "change" listener: the user has changed the state of the box
 // with this handle.
 extern "C" EMSCRIPTEN_KEEPALIVE void forms_web_click(int Handle) {
-    const auto& boxes = forms::web::boxes;
-    if (Handle > 0 && static_cast<std::size_t>(Handle) < boxes.size() && boxes[static_cast<std::size_t>(Handle)])
-        boxes[static_cast<std::size_t>(Handle)]->Click();
+    if (TCheckBox* box = forms::web::WebCheckBox::Find(Handle)) box->Click();
 }
