@@ -97,8 +97,6 @@ QIcon ProgramIcon(std::string_view Name) {
     return picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture));
 }
 
-
-
 // The system colours a design names, as the palette roles that play their
 // part in Qt; clBtnFace, the form's usual background, is the button role.
 QPalette::ColorRole RoleOf(TColor Color) {

@@ -312,8 +312,9 @@ std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form, const form
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
     const POINT at = PlaceOf(Options, scale, width, height);
-    HWND hwnd = CreateWindowExW(exStyle, FormClass, Widen(static_cast<std::string>(Form.Caption)).c_str(), style, at.x, at.y, width, height,
-                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    const std::string caption = Form.Caption;
+    HWND hwnd = CreateWindowExW(exStyle, FormClass, Widen(caption).c_str(), style, at.x, at.y, width, height, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!hwnd) {
         DeleteObject(font);
         return nullptr;
