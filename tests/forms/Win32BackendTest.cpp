@@ -22,6 +22,17 @@ std::vector<HWND> Children(HWND Parent) {
     return out;
 }
 
+// This process's one form window: other tests' programs may show theirs on
+// the same display at the same time.
+HWND OwnFormWindow() {
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"TForm", nullptr); w; w = FindWindowExW(nullptr, w, L"TForm", nullptr)) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(w, &process);
+        if (process == GetCurrentProcessId()) return w;
+    }
+    return nullptr;
+}
+
 class Win32Form : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { Application->Initialize(); }
@@ -30,7 +41,7 @@ protected:
         form = new TForm1(Application);
         ASSERT_FALSE(form->Error()) << form->Error().Message;
         ASSERT_TRUE(form->HandleNeeded()) << form->Error().Message;
-        window = FindWindowExW(nullptr, nullptr, L"TForm", nullptr);
+        window = OwnFormWindow();
         ASSERT_NE(window, nullptr);
         controls = Children(window);
         ASSERT_EQ(controls.size(), 9u);
@@ -106,7 +117,7 @@ TEST(Win32Place, TheWindowOpensWherePositionSays) {
         ASSERT_FALSE(form.Error()) << form.Error().Message;
         ASSERT_TRUE(form.HandleNeeded()) << form.Error().Message;
         RECT frame{};
-        GetWindowRect(FindWindowExW(nullptr, nullptr, L"TForm", nullptr), &frame);
+        GetWindowRect(OwnFormWindow(), &frame);
         if (c.Centred) {
             EXPECT_NEAR(frame.left + frame.right, GetSystemMetrics(SM_CXSCREEN), 2);
             EXPECT_NEAR(frame.top + frame.bottom, GetSystemMetrics(SM_CYSCREEN), 2);
