@@ -26,33 +26,33 @@ const char* BindParseReason(BindParseError Error) {
 
 void BindValueReader::Feed(std::string_view Piece) {
     for (const char c : Piece) {
-        const std::uint64_t at = Length_++;
-        if (FirstBad_ != BindParseError::None) continue;  // the first fault is the one reported
+        const std::uint64_t at = length_++;
+        if (firstBad_ != BindParseError::None) continue;  // the first fault is the one reported
         if (c >= '0' && c <= '9') {
-            Digits_ = true;
-            if (Magnitude_ < Saturated) {
-                Magnitude_ = Magnitude_ * 10 + static_cast<unsigned>(c - '0');
-                if (Magnitude_ > Saturated) Magnitude_ = Saturated;
+            digits_ = true;
+            if (magnitude_ < Saturated) {
+                magnitude_ = magnitude_ * 10 + static_cast<unsigned>(c - '0');
+                if (magnitude_ > Saturated) magnitude_ = Saturated;
             }
         } else if (c == '-' && at == 0) {
-            Minus_ = true;
+            minus_ = true;
         } else if (c == '+' && at == 0) {
-            FirstBad_ = BindParseError::LeadingPlus;
+            firstBad_ = BindParseError::LeadingPlus;
         } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') {
-            FirstBad_ = BindParseError::WhiteSpace;
+            firstBad_ = BindParseError::WhiteSpace;
         } else {
-            FirstBad_ = BindParseError::NotDigit;
+            firstBad_ = BindParseError::NotDigit;
         }
     }
 }
 
 BindParse BindValueReader::Finish() const {
-    if (FirstBad_ != BindParseError::None) return {FirstBad_};
-    if (Length_ == 0) return {BindParseError::Empty};
-    if (!Digits_) return {BindParseError::NotDigit};  // "-" alone
-    if (Minus_) return {Magnitude_ == 0 ? BindParseError::SignedZero : BindParseError::Negative};
-    if (Magnitude_ >= Saturated) return {BindParseError::TooLarge};
-    const auto value = static_cast<std::int32_t>(Magnitude_);
+    if (firstBad_ != BindParseError::None) return {firstBad_};
+    if (length_ == 0) return {BindParseError::Empty};
+    if (!digits_) return {BindParseError::NotDigit};  // "-" alone
+    if (minus_) return {magnitude_ == 0 ? BindParseError::SignedZero : BindParseError::Negative};
+    if (magnitude_ >= Saturated) return {BindParseError::TooLarge};
+    const auto value = static_cast<std::int32_t>(magnitude_);
     if (value > BindValueMask) return {BindParseError::AboveMax};
     // Within 0..383 the only bit outside the mask is bit 7: 128..255.
     if ((value & ~BindValueMask) != 0) return {BindParseError::NoRestriction};

@@ -47,18 +47,18 @@ class BindValueReader {
 public:
     void Feed(std::string_view Piece);
     BindParse Finish() const;
-    std::uint64_t Length() const { return Length_; }
+    std::uint64_t Length() const { return length_; }
 
 private:
     // One past the largest signed 32-bit value; the magnitude saturates
     // here, so "99999999999999999999" is TooLarge and never wraps.
     static constexpr std::uint64_t Saturated = 2147483648u;
 
-    std::uint64_t Length_ = 0;
-    std::uint64_t Magnitude_ = 0;
-    bool Minus_ = false;
-    bool Digits_ = false;
-    BindParseError FirstBad_ = BindParseError::None;
+    std::uint64_t length_ = 0;
+    std::uint64_t magnitude_ = 0;
+    bool minus_ = false;
+    bool digits_ = false;
+    BindParseError firstBad_ = BindParseError::None;
 };
 
 // The whole of Text as one binding value.

@@ -1,7 +1,7 @@
 #include "cli/CliText.h"
 
-#include "calc/Utf8.h"
 #include "cli/Messages.h"
+#include "text/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -82,12 +82,12 @@ const BatchDecoder::ReadyLines& ReadyLinesFor(bool Json) {
 std::string QuoteInput(std::string_view Start, std::uint64_t Total) {
     static const char hex[] = "0123456789abcdef";
     const bool cut = Total > QuoteMax;
-    const std::string_view shown = cut ? Start.substr(0, calc::Utf8Cut(Start, QuoteMax)) : Start;
+    const std::string_view shown = cut ? Start.substr(0, text::Utf8Cut(Start, QuoteMax)) : Start;
     std::string out = "\"";
     std::size_t i = 0;
     while (i < shown.size()) {
         const unsigned char c = static_cast<unsigned char>(shown[i]);
-        if (const std::size_t n = calc::Utf8CharLength(shown.substr(i)); n > 1) {
+        if (const std::size_t n = text::Utf8CharLength(shown.substr(i)); n > 1) {
             out.append(shown.substr(i, n));
             i += n;
             continue;

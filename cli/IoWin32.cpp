@@ -7,17 +7,11 @@
 
 #include <windows.h>
 
+#include "text/Utf16.h"
+
 namespace cli {
 
 namespace {
-
-std::string ToUtf8(const wchar_t* Text, int Length) {
-    if (Length == 0) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, Text, Length, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, Text, Length, out.data(), n, nullptr, nullptr);
-    return out;
-}
 
 // GetConsoleMode succeeds only on a console handle; a pipe, a file or NUL
 // makes it fail.
@@ -65,10 +59,8 @@ bool WriteTo(DWORD Which, std::string_view Text) {
     }
     if (IsConsole(handle)) {
         // Every call carries whole lines, hence whole characters.
-        const int n = MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
-        if (n <= 0) return Text.empty();
-        std::wstring wide(static_cast<std::size_t>(n), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), wide.data(), n);
+        const std::wstring wide = text::Widen(Text);
+        if (wide.empty()) return Text.empty();
         // Older consoles refuse very long writes, so go a piece at a time.
         std::size_t at = 0;
         while (at < wide.size()) {
@@ -131,7 +123,7 @@ std::ptrdiff_t ReadIn(char* Buffer, std::size_t Size) {
             DWORD keep = read;
             for (DWORD i = 0; i < read; ++i)
                 if (wide[i] == 0x1A && (i == 0 || wide[i - 1] == L'\n')) { keep = i; ConsoleEnded = true; break; }
-            ConsolePending = ToUtf8(wide, static_cast<int>(keep));
+            ConsolePending = text::Narrow({wide, keep});
         }
         const std::size_t n = ConsolePending.size() < Size ? ConsolePending.size() : Size;
         ConsolePending.copy(Buffer, n);
@@ -162,7 +154,7 @@ std::string IoErrorReason() {
     while (n > 0 && (text[n - 1] == L'\n' || text[n - 1] == L'\r' || text[n - 1] == L' ' || text[n - 1] == L'.' ||
                      text[n - 1] == 0x3002))  // 。
         --n;
-    std::string reason = ToUtf8(text, static_cast<int>(n));
+    std::string reason = text::Narrow({text, static_cast<std::size_t>(n)});
     if (text != nullptr) LocalFree(text);
     std::string number;
     for (DWORD e = LastError; number.empty() || e != 0; e /= 10) number.insert(number.begin(), static_cast<char>('0' + e % 10));
@@ -200,6 +192,6 @@ void ChooseLanguage() {
 int wmain(int argc, wchar_t** argv) {
     cli::ChooseLanguage();
     std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.push_back(cli::ToUtf8(argv[i], lstrlenW(argv[i])));
+    for (int i = 1; i < argc; ++i) args.push_back(text::Narrow({argv[i], static_cast<std::size_t>(lstrlenW(argv[i]))}));
     return cli::Run(args);
 }

@@ -1,43 +1,16 @@
 // Visual controls: where they sit, their font and colours, their native peer.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "forms/Classes.h"
+#include "forms/Graphics.h"
 #include "forms/Native.h"
 
 namespace forms::design { struct Property; }
 class TReader;
-
-// A colour: an RGB value, or (with the top byte 0xFF) a system colour by index,
-// as the platform's colour constants are.
-using TColor = std::int32_t;
-inline constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000Fu);    // COLOR_BTNFACE
-inline constexpr TColor clWindowText = static_cast<TColor>(0xFF000008u); // COLOR_WINDOWTEXT
-inline constexpr TColor clWindow = static_cast<TColor>(0xFF000005u);     // COLOR_WINDOW
-
-inline constexpr bool IsSystemColor(TColor Color) {
-    return (static_cast<std::uint32_t>(Color) & 0xFF000000u) == 0xFF000000u;
-}
-// The system colour's index (COLOR_BTNFACE is 15), for a system colour only.
-inline constexpr int SystemColorIndex(TColor Color) { return static_cast<int>(Color & 0xFF); }
-
-// DEFAULT_CHARSET of the design; named apart from the Windows macro of that name.
-inline constexpr int fcDefaultCharset = 1;
-
-enum class TFontStyle { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
-
-struct TFont {
-    std::string Name = "Tahoma";
-    int Height = -11;  // negative: character height in pixels at the design's density
-    TColor Color = clWindowText;
-    int Charset = fcDefaultCharset;
-    int Style = 0;     // TFontStyle bits
-    bool Has(TFontStyle S) const { return (Style & static_cast<int>(S)) != 0; }
-};
 
 class TWinControl;
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdint>
 
-#include "calc/Utf8.h"
+#include "text/Utf8.h"
 
 namespace forms {
 
@@ -211,10 +211,10 @@ private:
                 if (high) {
                     pendingHigh = unit;
                 } else if (low) {
-                    calc::AppendUtf8(out, 0x10000 + ((pendingHigh - 0xD800) << 10) + (unit - 0xDC00));
+                    text::AppendUtf8(out, 0x10000 + ((pendingHigh - 0xD800) << 10) + (unit - 0xDC00));
                     pendingHigh = 0;
                 } else {
-                    calc::AppendUtf8(out, unit);
+                    text::AppendUtf8(out, unit);
                 }
             } else {
                 SkipSpaces();

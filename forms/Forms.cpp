@@ -140,11 +140,24 @@ std::vector<TControl*> TForm::TabOrderList() const {
 
 forms::native::Form* TForm::NativeForm() const { return static_cast<forms::native::Form*>(native_.get()); }
 
-bool TForm::HandleNeeded() {
+forms::native::FormOptions TForm::WindowOptions(bool OwnTaskbarButton) const {
+    using forms::native::Placement;
+    Placement place = Placement::System;
+    switch (Position) {
+        case TPosition::poDefault:
+        case TPosition::poDefaultPosOnly: place = Placement::System; break;
+        case TPosition::poDesigned:
+        case TPosition::poDefaultSizeOnly: place = Placement::Designed; break;
+        case TPosition::poScreenCenter: place = Placement::ScreenCenter; break;
+    }
+    return {OwnTaskbarButton, place, Left, Top};
+}
+
+bool TForm::HandleNeeded(bool OwnTaskbarButton) {
     if (native_) return true;
     forms::native::Backend* backend = forms::native::CurrentBackend();
     if (!backend) return Fail({"the form '", Name, "' was shown before TApplication::Initialize"});
-    native_ = backend->CreateForm(*this);
+    native_ = backend->CreateForm(*this, WindowOptions(OwnTaskbarButton));
     std::string_view kind = "window", name = Name;
     if (native_) {
         for (TControl* control : TabOrderList()) {

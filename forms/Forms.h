@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms/Controls.h"
@@ -42,7 +43,7 @@ public:
 
     // Makes the native window and its controls, if they are not made yet.
     // False, with Error() saying why, where that cannot be done.
-    bool HandleNeeded();
+    bool HandleNeeded() { return HandleNeeded(false); }
     // The controls whose parent is this form, in tab order.
     std::vector<TControl*> TabOrderList() const;
 
@@ -59,6 +60,11 @@ protected:
     bool CreateNative(forms::native::Form& Parent) override;
 
 private:
+    friend class TApplication;
+    // HandleNeeded for a window with a taskbar button of its own or without.
+    bool HandleNeeded(bool OwnTaskbarButton);
+    // What the window needs besides the form's properties: where it opens.
+    forms::native::FormOptions WindowOptions(bool OwnTaskbarButton) const;
     bool ReadRoot(TReader& Reader, const forms::design::Object& Root);
     bool Fail(std::initializer_list<std::string_view> Message);
 
@@ -66,23 +72,41 @@ private:
     forms::TError error_;
 };
 
+// The program's run: its platform, its forms and how it ends. The main block
+// sets the properties, calls Initialize, makes its forms and calls Run.
 class TApplication : public TComponent {
 public:
     TApplication();
     ~TApplication() override;
 
-    void Initialize();
+    // The program's name: the title of its message boxes, and on a Linux
+    // desktop its application name and the name of its .desktop file. Set
+    // before Initialize, which hands it to the platform; text that lasts as
+    // long as the application does, such as a literal.
+    std::string_view Title;
+    // The name of the program's icon among its resources: the Windows
+    // resource script's ICON, or on Qt the resource file of that alias.
+    std::string_view Icon = "MAINICON";
     // The main window gets the taskbar button itself.
     bool MainFormOnTaskBar = false;
     TForm* MainForm = nullptr;
 
+    // Starts the platform of this build (the back end the program links).
+    void Initialize() { Initialize(forms::native::PlatformBackend()); }
+    // Starts Backend's platform; every form is made on it from then on.
+    void Initialize(forms::native::Backend& Backend);
+
     // Creates a form owned by the application; the first becomes the main
-    // form. A form that could not be made is reported, and stops the program.
+    // form. A form that could not be made is reported, and stops the program
+    // (ExitCode 1).
     template <class T>
     void CreateForm(T*& Reference) {
         Reference = new T(this);
         if (!MainForm) MainForm = Reference;
-        if (Reference->Error()) Stop(Reference->Error());
+        if (Reference->Error()) {
+            ShowException(Reference->Error());
+            ExitCode = 1;
+        }
     }
 
     // Shows the main form and runs the message loop until it is closed;
@@ -92,19 +116,19 @@ public:
     // whatever ends the program abnormally (1 for an error at start).
     int ExitCode = 0;
 
-    // Tells the user of an error, as the platform shows one.
-    void ShowException(const forms::TError& E);
+    // Tells the user of an error, as the platform shows one: the platform
+    // started, else the platform of this build, which shows it as far as it
+    // can before it has started.
+    void ShowException(const forms::TError& E) {
+        (backend_ ? *backend_ : forms::native::PlatformBackend()).ShowError(E);
+    }
 
 private:
-    // Reports an error that stops the program: it ends with ExitCode 1, and
-    // Run does nothing more.
+    // Reports an error of the started platform that stops the program: it
+    // ends with ExitCode 1, and Run does nothing more.
     void Stop(const forms::TError& E);
-    // Makes and shows the main form, for Run; false where there is none to
-    // show or it cannot be made (which is reported).
-    bool ShowMainForm();
 
-    struct Impl;
-    Impl* impl_ = nullptr;
+    forms::native::Backend* backend_ = nullptr;
 };
 
 extern TApplication* Application;

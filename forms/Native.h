@@ -1,10 +1,14 @@
-// What a back end (forms/win32, forms/qt) supplies: the native window or
-// widget behind each control. Only the component layer and the back ends see
-// this header; a program talks to TForm, TCheckBox and TEdit.
+// What a back end (forms/win32, forms/qt, forms/web) supplies: the platform
+// the application starts and runs on, and the native window or widget behind
+// each control. Only the component layer and the back ends see this header;
+// a program talks to TApplication, TForm, TCheckBox and TEdit.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <string_view>
+
+#include "forms/Classes.h"
 
 class TForm;
 class TCheckBox;
@@ -30,12 +34,49 @@ public:
     virtual void ShowMain() = 0;
 };
 
+// What the program tells the platform of itself: TApplication's properties.
+struct Program {
+    std::string_view Title;  // its name in its messages, and on a desktop its name and its .desktop file's
+    std::string_view Icon;   // the name of its icon among its resources
+};
+
+// Where a window opens, worked out by the core from TForm::Position.
+enum class Placement {
+    System,        // where the window system puts a new window (poDefault, poDefaultPosOnly)
+    Designed,      // at the design's Left and Top (poDesigned, poDefaultSizeOnly)
+    ScreenCenter,  // its frame centred on the screen (poScreenCenter)
+};
+
+// What a window needs besides its form's properties, from the core.
+struct FormOptions {
+    bool OwnTaskbarButton = false;  // the main form, with TApplication::MainFormOnTaskBar
+    Placement Place = Placement::System;
+    int Left = 0;  // for Placement::Designed, in the design's pixels
+    int Top = 0;
+};
+
+// How an event loop came back from Backend::Run.
+struct RunResult {
+    enum Kind {
+        Closed,     // the main window was closed: the forms may go, then Quit
+        Failed,     // the loop cannot go on; Error says why
+        Continues,  // the platform runs the loop itself (a page's): the forms must stay
+    };
+    Kind How = Closed;
+    forms::TError Error;
+};
+
+// A platform. TApplication calls Start, then makes the forms, runs the loop
+// for the main one and, once it is closed and the forms are freed, Quit.
 // Each Create returns null where the platform refuses the window; the
 // component layer then reports which one could not be made.
 class Backend {
 public:
     virtual ~Backend() = default;
-    virtual std::unique_ptr<Form> CreateForm(TForm& Form) = 0;
+    // Readies the platform for Program before any window is made. A second
+    // call may repeat what the first did, and is harmless.
+    virtual void Start(const Program& Program) = 0;
+    virtual std::unique_ptr<Form> CreateForm(TForm& Form, const FormOptions& Options) = 0;
     // The children are made after their form, in tab order; Parent is the
     // Form this back end made, so a back end may cast it to its own class.
     virtual std::unique_ptr<Control> CreateCheckBox(TCheckBox& Box, Form& Parent) = 0;
@@ -43,7 +84,23 @@ public:
     // Why the last Create gave null, in the system's words, for the message
     // that names the window; empty where the platform says nothing.
     virtual std::string FailureReason() const { return {}; }
+    // Shows Main as the application's main window and runs the event loop
+    // for it until it is closed.
+    virtual RunResult Run(Form& Main) = 0;
+    // Tells the user of an error that stops the program, as the platform
+    // shows one; before Start too, as far as the platform can.
+    virtual void ShowError(const forms::TError& Error) = 0;
+    // Frees what Start made, after a Run that came back Closed.
+    virtual void Quit() = 0;
 };
+
+// The back end of this build's platform: given by the library forms_backend,
+// which a program links when it calls TApplication::Initialize().
+Backend& PlatformBackend();
+
+// Writes "Title: message" and a line break to standard error, for a back end
+// whose user may see it there.
+void WriteError(std::string_view Title, const forms::TError& Error);
 
 // Set by TApplication::Initialize. Until then components hold their
 // properties without native windows, which is how the design can be read and

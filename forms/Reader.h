@@ -1,6 +1,7 @@
 // Reading a stored design into components: what a form class publishes to
 // its design, and the reader that sets properties from the design's values.
-// Below both the form and the controls, so that each only looks down.
+// Below both the form and the controls, so that each only looks down: it
+// knows TControl by name alone, and a field's class once it is instantiated.
 #pragma once
 
 #include <initializer_list>
@@ -10,8 +11,10 @@
 #include <vector>
 
 #include "forms/Classes.h"
-#include "forms/Controls.h"
 #include "forms/Design.h"
+#include "forms/Graphics.h"
+
+class TControl;
 
 // What a form class offers its design: its control fields, each with the
 // class it holds, and its handlers, each under the name the design uses.

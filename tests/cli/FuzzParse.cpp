@@ -10,7 +10,7 @@
 //   the same as when every line goes the general way;
 // - a quoted input is valid UTF-8 with no control characters.
 #include "calc/BindParse.h"
-#include "calc/Utf8.h"
+#include "text/Utf8.h"
 #include "cli/CliText.h"
 
 #include <cstdint>
@@ -40,7 +40,7 @@ std::string_view WithoutLeadingZeros(std::string_view S) {
 bool ValidUtf8WithoutControls(std::string_view S) {
     for (std::size_t i = 0; i < S.size();) {
         const auto c = static_cast<unsigned char>(S[i]);
-        const std::size_t n = calc::Utf8CharLength(S.substr(i));
+        const std::size_t n = text::Utf8CharLength(S.substr(i));
         if (n == 0 || c < 0x20 || c == 0x7F) return false;
         i += n;
     }

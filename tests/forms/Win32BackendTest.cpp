@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "calc/BindFlags.h"
-#include "forms/win32/Win32Controls.h"
+#include "forms/Forms.h"
+#include "forms/win32/Win32Backend.h"
 #include "tests/scenarios/BrokenForm1.h"
 #include "tests/scenarios/ClickCounter.h"
+#include "text/Utf16.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -21,6 +23,17 @@ std::vector<HWND> Children(HWND Parent) {
     return out;
 }
 
+// This process's one form window: other tests' programs may show theirs on
+// the same display at the same time.
+HWND OwnFormWindow() {
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"TForm", nullptr); w; w = FindWindowExW(nullptr, w, L"TForm", nullptr)) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(w, &process);
+        if (process == GetCurrentProcessId()) return w;
+    }
+    return nullptr;
+}
+
 class Win32Form : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { Application->Initialize(); }
@@ -29,7 +42,7 @@ protected:
         form = new TForm1(Application);
         ASSERT_FALSE(form->Error()) << form->Error().Message;
         ASSERT_TRUE(form->HandleNeeded()) << form->Error().Message;
-        window = FindWindowExW(nullptr, nullptr, L"TForm", nullptr);
+        window = OwnFormWindow();
         ASSERT_NE(window, nullptr);
         controls = Children(window);
         ASSERT_EQ(controls.size(), 9u);
@@ -59,11 +72,7 @@ TEST_F(Win32Form, CaptionsAndStatesReachTheNativeBoxes) {
     for (std::size_t i = 0; i < 8; ++i) {
         wchar_t text[32] = {};
         GetWindowTextW(controls[i], text, 32);
-        std::wstring want(32, L'\0');
-        const std::string caption(calc::BindFlags[i].Caption);
-        want.resize(static_cast<std::size_t>(
-            MultiByteToWideChar(CP_UTF8, 0, caption.data(), static_cast<int>(caption.size()), want.data(), 32)));
-        EXPECT_EQ(std::wstring(text), want) << "box " << i + 1;
+        EXPECT_EQ(std::wstring(text), text::Widen(calc::BindFlags[i].Caption)) << "box " << i + 1;
         EXPECT_EQ(SendMessageW(controls[i], BM_GETCHECK, 0, 0), BST_UNCHECKED);
     }
 }
@@ -84,6 +93,40 @@ TEST_F(Win32Form, ACheckedChangeByCodeRaisesOnClickOnce) {
     EXPECT_EQ(clicks.Count, 2);
     EXPECT_FALSE(form->CheckBox8->Checked);
     EXPECT_EQ(static_cast<std::string>(form->Edit1->Text), "0");
+}
+
+// Where a window opens, as the core works Position out: at the design's
+// Left and Top (40, 30 here, at 96 ppi), or its frame centred on the screen.
+TEST(Win32Place, TheWindowOpensWherePositionSays) {
+    struct Case {
+        const char* Position;
+        bool Centred;
+    };
+    const Case cases[] = {
+        {"poDesigned", false},
+        {"poDefaultSizeOnly", false},  // the size alone would be the system's
+        {"poScreenCenter", true},
+    };
+    Application->Initialize();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Position);
+        std::string design(Unit1_dfm.Text);
+        design.replace(design.find("Left = 0"), 8, "Left = 40");
+        design.replace(design.find("Top = 0"), 7, "Top = 30");
+        design.replace(design.find("poDefaultPosOnly"), 16, c.Position);
+        TForm1 form(nullptr, {"Unit1.dfm", design});
+        ASSERT_FALSE(form.Error()) << form.Error().Message;
+        ASSERT_TRUE(form.HandleNeeded()) << form.Error().Message;
+        RECT frame{};
+        GetWindowRect(OwnFormWindow(), &frame);
+        if (c.Centred) {
+            EXPECT_NEAR(frame.left + frame.right, GetSystemMetrics(SM_CXSCREEN), 2);
+            EXPECT_NEAR(frame.top + frame.bottom, GetSystemMetrics(SM_CYSCREEN), 2);
+        } else {
+            EXPECT_EQ(frame.left, 40);
+            EXPECT_EQ(frame.top, 30);
+        }
+    }
 }
 
 // Points this program's import of DLL!Name at Replacement and returns what
@@ -157,7 +200,7 @@ TEST_F(Win32Form, AFailingMessageLoopIsShownAndSetsExitCodeOne) {
         EXPECT_EQ(failedCalls, 1) << "the loop must stop at the first failure, not spin on it";
         EXPECT_EQ(Application->ExitCode, 1);
         EXPECT_NE(shownText.find(L"could not deliver its messages"), std::wstring::npos);
-        EXPECT_NE(shownText.find(c.Shown), std::wstring::npos) << "shown: " << forms::win32::Narrow(shownText);
+        EXPECT_NE(shownText.find(c.Shown), std::wstring::npos) << "shown: " << text::Narrow(shownText);
         if (c.Error) {
             wchar_t reason[256] = {};
             FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, c.Error, 0, reason,
@@ -190,7 +233,7 @@ TEST(Win32Start, ABrokenDesignIsReportedAndEndsWithExitCode1) {
     Application->Initialize();
     TBrokenForm1* form = nullptr;
     Application->CreateForm(form);
-    EXPECT_EQ(forms::win32::Narrow(shownText), TBrokenForm1::Message());
+    EXPECT_EQ(text::Narrow(shownText), TBrokenForm1::Message());
     EXPECT_EQ(Application->ExitCode, 1);
     EXPECT_EQ(Application->MainForm, form);
     Application->Run();
@@ -223,7 +266,7 @@ TEST(Win32Start, AWindowTheSystemRefusesIsReportedWithTheSystemsReason) {
         DWORD Error;
         std::string Message;
     } cases[] = {
-        {ERROR_NOT_ENOUGH_MEMORY, "cannot create the window 'Form1': " + forms::win32::Narrow(outOfMemory) + " (error 8)"},
+        {ERROR_NOT_ENOUGH_MEMORY, "cannot create the window 'Form1': " + text::Narrow(outOfMemory) + " (error 8)"},
         {0, "cannot create the window 'Form1': the system gave no reason (error 0)"},
     };
     for (const auto& c : cases) {
@@ -244,7 +287,7 @@ TEST(Win32Start, AWindowTheSystemRefusesIsReportedWithTheSystemsReason) {
 // under a name that System32 lacks stands for a planted DLL: found in the
 // current folder or next to the program, it would be loaded.
 
-constexpr wchar_t kPlanted[] = L"bindcalc-planted.dll";
+constexpr wchar_t Planted[] = L"bindcalc-planted.dll";
 
 class DllSearch : public ::testing::Test {
 protected:
@@ -262,16 +305,16 @@ protected:
         ASSERT_TRUE(SetCurrentDirectoryW(currentDir.c_str()));
     }
     void TearDown() override {
-        for (const std::wstring& dir : {currentDir, programDir}) DeleteFileW((dir + kPlanted).c_str());
+        for (const std::wstring& dir : {currentDir, programDir}) DeleteFileW((dir + Planted).c_str());
         SetCurrentDirectoryW(programDir.c_str());
         RemoveDirectoryW(currentDir.c_str());
     }
     // Puts the planted copy in Dir alone, and says whether loading it by
     // name finds it.
     bool LoadsFrom(const std::wstring& Dir) {
-        for (const std::wstring& dir : {currentDir, programDir}) DeleteFileW((dir + kPlanted).c_str());
-        EXPECT_TRUE(CopyFileW(source.c_str(), (Dir + kPlanted).c_str(), FALSE)) << "cannot plant the copy";
-        HMODULE m = LoadLibraryW(kPlanted);
+        for (const std::wstring& dir : {currentDir, programDir}) DeleteFileW((dir + Planted).c_str());
+        EXPECT_TRUE(CopyFileW(source.c_str(), (Dir + Planted).c_str(), FALSE)) << "cannot plant the copy";
+        HMODULE m = LoadLibraryW(Planted);
         if (m) FreeLibrary(m);
         return m != nullptr;
     }

@@ -5,25 +5,18 @@
 #include <string>
 
 #include "tests/ui/Program.h"
+#include "text/Utf16.h"
 
-namespace {
-std::wstring Wide(const std::string& Utf8) {
-    std::wstring out(Utf8.size(), L'\0');
-    int n = MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), static_cast<int>(Utf8.size()), out.data(),
-                                static_cast<int>(out.size()));
-    out.resize(static_cast<std::size_t>(n));
-    return out;
-}
-}  // namespace
+using text::Widen;
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     auto& o = uitest::Opts();
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a.rfind("--exe=", 0) == 0) o.Exe = Wide(a.substr(6));
-        else if (a.rfind("--cli=", 0) == 0) o.Cli = Wide(a.substr(6));
-        else if (a.rfind("--screenshot=", 0) == 0) o.Screenshot = Wide(a.substr(13));
+        if (a.rfind("--exe=", 0) == 0) o.Exe = Widen(a.substr(6));
+        else if (a.rfind("--cli=", 0) == 0) o.Cli = Widen(a.substr(6));
+        else if (a.rfind("--screenshot=", 0) == 0) o.Screenshot = Widen(a.substr(13));
         else if (a.rfind("--expect-dpi=", 0) == 0) o.ExpectDpi = std::stoi(a.substr(13));
         else {
             std::fprintf(stderr, "unknown argument %s\n", argv[i]);

@@ -1,5 +1,7 @@
 #include "tests/ui/Program.h"
 
+#include "text/Utf16.h"
+
 
 namespace uitest {
 
@@ -8,13 +10,7 @@ Options& Opts() {
     return options;
 }
 
-std::string Utf8(const std::wstring& Text) {
-    if (Text.empty()) return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
+std::string Utf8(const std::wstring& Text) { return text::Narrow(Text); }
 
 std::wstring TextOf(HWND Window) {
     DWORD_PTR length = 0;

@@ -1,4 +1,4 @@
-#include "calc/Utf8.h"
+#include "text/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -10,20 +10,20 @@ TEST(Utf8, EveryCharacterWrittenIsReadBackWhole) {
     for (std::uint32_t cp = 0; cp <= 0x10FFFF; ++cp) {
         if (cp == 0xD800) cp = 0xE000;  // surrogates are no characters
         std::string s;
-        calc::AppendUtf8(s, cp);
+        text::AppendUtf8(s, cp);
         const std::size_t want = cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
         ASSERT_EQ(s.size(), want) << std::hex << cp;
-        ASSERT_EQ(calc::Utf8CharLength(s), want) << std::hex << cp;
+        ASSERT_EQ(text::Utf8CharLength(s), want) << std::hex << cp;
         if (want > 1) {
-            ASSERT_EQ(calc::Utf8CharLength(std::string_view(s).substr(0, want - 1)), 0u) << std::hex << cp;
+            ASSERT_EQ(text::Utf8CharLength(std::string_view(s).substr(0, want - 1)), 0u) << std::hex << cp;
         }
     }
     std::string s;
-    calc::AppendUtf8(s, 0x4E22);
+    text::AppendUtf8(s, 0x4E22);
     EXPECT_EQ(s, "丢");
     for (const std::uint32_t bad : {0xD800u, 0xDFFFu, 0x110000u}) {
         s.clear();
-        calc::AppendUtf8(s, bad);
+        text::AppendUtf8(s, bad);
         EXPECT_EQ(s, "\xef\xbf\xbd") << std::hex << bad;  // U+FFFD
     }
 }
@@ -36,14 +36,14 @@ TEST(Utf8, IllFormedBytesStartNoCharacter) {
         "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xff",  // above U+10FFFF
         "\xe7\xa6x",                                  // cut short
     };
-    for (const char* s : bad) EXPECT_EQ(calc::Utf8CharLength(s), 0u) << s;
+    for (const char* s : bad) EXPECT_EQ(text::Utf8CharLength(s), 0u) << s;
 }
 
 TEST(Utf8, CutKeepsWholeCharacters) {
-    EXPECT_EQ(calc::Utf8Cut("ab禁", 4), 2u);
-    EXPECT_EQ(calc::Utf8Cut("ab禁", 5), 5u);
-    EXPECT_EQ(calc::Utf8Cut("ab禁x", 5), 5u);
-    EXPECT_EQ(calc::Utf8Cut("abc", 64), 3u);
-    EXPECT_EQ(calc::Utf8Cut("a\xff\xfe" "b", 2), 2u);  // a stray byte is one of its own
-    EXPECT_EQ(calc::Utf8Cut("\xe7\xa6x", 1), 1u);       // broken: not held back
+    EXPECT_EQ(text::Utf8Cut("ab禁", 4), 2u);
+    EXPECT_EQ(text::Utf8Cut("ab禁", 5), 5u);
+    EXPECT_EQ(text::Utf8Cut("ab禁x", 5), 5u);
+    EXPECT_EQ(text::Utf8Cut("abc", 64), 3u);
+    EXPECT_EQ(text::Utf8Cut("a\xff\xfe" "b", 2), 2u);  // a stray byte is one of its own
+    EXPECT_EQ(text::Utf8Cut("\xe7\xa6x", 1), 1u);       // broken: not held back
 }

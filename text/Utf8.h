@@ -1,6 +1,7 @@
 // UTF-8, the encoding every text of this project is kept in: the captions,
 // the designs, what the command-line tool reads and writes. Reading checks
-// for well-formed text only; nothing here converts to or from other encodings.
+// for well-formed text only; Utf16.h converts to and from the UTF-16 of
+// Windows' W functions.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace calc {
+namespace text {
 
 // Length of the well-formed UTF-8 character at the start of Text: 1 for an
 // ASCII byte, 2 to 4 for others, and 0 where none starts (an empty Text, a
@@ -29,4 +30,4 @@ std::size_t Utf8Cut(std::string_view Text, std::size_t Max);
 // UTF-8 reader would accept.
 void AppendUtf8(std::string& Out, std::uint32_t CodePoint);
 
-}  // namespace calc
+}  // namespace text

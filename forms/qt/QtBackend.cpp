@@ -1,15 +1,24 @@
-#include "forms/qt/QtControls.h"
+#include "forms/qt/QtBackend.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
+#include <QResource>
 #include <QScreen>
 #include <QWidget>
+#include <fontconfig/fontconfig.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 #include "forms/Forms.h"
 #include "forms/StdCtrls.h"
@@ -18,24 +27,90 @@ namespace forms::qt {
 
 namespace {
 
-QString ToQ(const std::string& Utf8) { return QString::fromUtf8(Utf8.data(), static_cast<qsizetype>(Utf8.size())); }
+Backend backend;
+
+QString ToQ(std::string_view Utf8) { return QString::fromUtf8(Utf8.data(), static_cast<qsizetype>(Utf8.size())); }
+// For the components' text properties, which give a std::string.
+QString ToQ(const std::string& Utf8) { return ToQ(std::string_view(Utf8)); }
 std::string FromQ(const QString& Text) { return Text.toStdString(); }
+
+// Fontconfig reads and parses its configuration (about 5 ms on a desktop
+// machine, with its caches made) inside the first font call, which Qt makes
+// on this thread. Started on a second thread
+// before the QApplication, that parse runs while Qt connects to the display;
+// the thread is joined before anything of ours asks Qt for a font, so Qt
+// finds the configuration loaded. Fontconfig makes its default configuration
+// with an atomic swap, so even a font call of Qt's own in the meantime would
+// only parse a second copy and drop it, never share a half-built one.
+class FontConfigLoader {
+public:
+    FontConfigLoader() { started_ = pthread_create(&thread_, nullptr, &Load, nullptr) == 0; }
+    ~FontConfigLoader() { Join(); }
+    // Where no thread could start, Qt's first font call loads it as usual.
+    void Join() {
+        if (started_) pthread_join(thread_, nullptr);
+        started_ = false;
+    }
+
+private:
+    static void* Load(void*) {
+        FcInit();
+        return nullptr;
+    }
+    pthread_t thread_{};
+    bool started_ = false;
+};
+
+// The window icon: MAINICON, the same icon file the Windows program carries,
+// whose one picture is an uncompressed DIB (32 by 32, 32 bits a pixel: B, G,
+// R, A bytes with straight alpha, rows bottom-up). Copying those pixels needs
+// no image decoder. A PNG read through QIcon or QImageReader, even with its
+// format given, makes Qt load every image format plugin (gif, ico, jpeg here)
+// to ask whether it reads PNG too, before its own reader is used. An icon
+// file not of that form gives no icon rather than a wrong one.
+QImage IconPicture(const QByteArray& File) {
+    auto byte = [&File](qsizetype At) { return static_cast<uchar>(File[At]); };
+    auto u16 = [&](qsizetype At) { return static_cast<quint16>(byte(At) | byte(At + 1) << 8); };
+    auto u32 = [&](qsizetype At) { return static_cast<quint32>(u16(At)) | static_cast<quint32>(u16(At + 2)) << 16; };
+    // ICONDIR (6 bytes), then the first ICONDIRENTRY, whose last field is
+    // where its image starts; there a BITMAPINFOHEADER of 40 bytes, whose
+    // height counts the colour rows and the AND mask's rows alike.
+    if (File.size() < 22 || u16(0) != 0 || u16(2) != 1 || u16(4) < 1) return {};
+    const qsizetype at = u32(18);
+    if (at < 22 || at > File.size() - 40 || u32(at) != 40) return {};
+    const int width = static_cast<int>(u32(at + 4)), height = static_cast<int>(u32(at + 8)) / 2;
+    if (width <= 0 || width > 256 || height <= 0 || height > 256 || u16(at + 14) != 32 || u32(at + 16) != 0) return {};
+    const qsizetype pixels = at + 40;
+    if (File.size() - pixels < qsizetype{width} * height * 4) return {};
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        qsizetype in = pixels + qsizetype{height - 1 - y} * width * 4;
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x, in += 4) out[x] = qRgba(byte(in + 2), byte(in + 1), byte(in), byte(in + 3));
+    }
+    return image;
+}
+
+// The program's icon: the Qt resource of that name, at the root.
+QIcon ProgramIcon(std::string_view Name) {
+    const QImage picture = IconPicture(QResource(QStringLiteral(":/") + ToQ(Name)).uncompressedData());
+    return picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture));
+}
 
 // The system colours a design names, as the palette roles that play their
 // part in Qt; clBtnFace, the form's usual background, is the button role.
 QPalette::ColorRole RoleOf(TColor Color) {
-    switch (SystemColorIndex(Color)) {
-        case 5: return QPalette::Base;         // COLOR_WINDOW
-        case 8: return QPalette::WindowText;   // COLOR_WINDOWTEXT
-        case 15: return QPalette::Button;      // COLOR_BTNFACE
+    switch (Color) {
+        case clWindow: return QPalette::Base;
+        case clWindowText: return QPalette::WindowText;
+        case clBtnFace: return QPalette::Button;
         default: return QPalette::Window;
     }
 }
 
-// An RGB TColor keeps red in its low byte: 0x00BBGGRR.
 QColor RgbOf(TColor Color) {
-    const auto c = static_cast<std::uint32_t>(Color);
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+    const TRgb rgb = ColorToRgb(Color);
+    return QColor(rgb.Red, rgb.Green, rgb.Blue);
 }
 
 // The design's font where this machine has it, else the desktop's own sans
@@ -46,11 +121,10 @@ QFont FontOf(const TFont& Font) {
     const QString family = ToQ(Font.Name);
     QFont font = QFontDatabase::hasFamily(family) ? QFont(family) : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setStyleHint(QFont::SansSerif);
-    // A negative height is the character (em) height, which is what Qt's
-    // pixel size means; a positive one is the whole cell, leading included,
-    // so the em is shrunk until the line fits in it.
-    const int height = Font.Height < 0 ? -Font.Height : Font.Height;
-    font.setPixelSize(height > 0 ? height : 11);
+    // The em height is what Qt's pixel size means; a positive Height is the
+    // whole cell, leading included, so the em is shrunk until the line fits in it.
+    const int height = Font.EmHeight();
+    font.setPixelSize(height);
     if (Font.Height > 0) {
         const int cell = QFontMetrics(font).height();
         if (cell > height) font.setPixelSize(std::max(1, height * height / cell));
@@ -102,7 +176,7 @@ protected:
 
 class QtForm final : public QtWidget<QWidget, forms::native::Form> {
 public:
-    QtForm(QWidget* Widget, const TForm& Form) : QtWidget(Widget), position_(Form.Position), left_(Form.Left), top_(Form.Top) {}
+    QtForm(QWidget* Widget, const forms::native::FormOptions& Options) : QtWidget(Widget), options_(Options) {}
 
     void SetText(const std::string& Text) override { widget_->setWindowTitle(ToQ(Text)); }
     std::string GetText() const override { return FromQ(widget_->windowTitle()); }
@@ -113,9 +187,9 @@ public:
     void ShowMain() override {
         if (!shown_) {
             shown_ = true;
-            if (position_ == TPosition::poDesigned || position_ == TPosition::poDefaultSizeOnly) {
-                widget_->move(left_, top_);
-            } else if (position_ == TPosition::poScreenCenter) {
+            if (options_.Place == forms::native::Placement::Designed) {
+                widget_->move(options_.Left, options_.Top);
+            } else if (options_.Place == forms::native::Placement::ScreenCenter) {
                 if (QScreen* screen = widget_->screen()) {
                     QRect frame = widget_->frameGeometry();
                     frame.moveCenter(screen->availableGeometry().center());
@@ -138,8 +212,7 @@ public:
         Child->show();
     }
 private:
-    TPosition position_;
-    int left_, top_;
+    forms::native::FormOptions options_;
     bool shown_ = false;
     QPointer<QWidget> last_;
 };
@@ -164,7 +237,42 @@ public:
 
 }  // namespace
 
-std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form) {
+void Backend::Start(const forms::native::Program& Program) {
+    if (app_) return;
+    FontConfigLoader fonts;
+    program_ = Program;
+    name_ = Program.Title;
+    argv_[0] = name_.data();
+    // Ties the windows to the program's .desktop file, whose icon and name a
+    // desktop shows for them (the Wayland app id, the X11 class's partner).
+    QGuiApplication::setDesktopFileName(ToQ(Program.Title));
+    app_ = new QApplication(argc_, argv_);
+    QApplication::setWindowIcon(ProgramIcon(Program.Icon));
+    fonts.Join();
+}
+
+// Every top-level window has its own taskbar entry on a Linux desktop, and
+// Qt keeps no hidden application window, so MainFormOnTaskBar asks nothing
+// more. The loop ends when the last window, the main form, is closed.
+forms::native::RunResult Backend::Run(forms::native::Form& Main) {
+    Main.ShowMain();
+    QApplication::exec();
+    return {};
+}
+
+// Everything Qt goes before main returns, while Qt's statics still stand:
+// the forms with their widgets went first, now the QApplication.
+void Backend::Quit() {
+    delete app_;
+    app_ = nullptr;
+}
+
+void Backend::ShowError(const forms::TError& Error) {
+    if (app_) QMessageBox::critical(nullptr, ToQ(program_.Title), ToQ(Error.Message));
+    else forms::native::WriteError(program_.Title, Error);
+}
+
+std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form, const forms::native::FormOptions& Options) {
     auto* widget = new QWidget(nullptr, FlagsOf(Form));
     widget->setObjectName(ToQ(Form.Name));
     widget->setWindowTitle(ToQ(Form.Caption));
@@ -197,7 +305,7 @@ std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form) {
         widget->resize(Form.ClientWidth, Form.ClientHeight);
     else
         widget->setFixedSize(Form.ClientWidth, Form.ClientHeight);
-    return std::make_unique<QtForm>(widget, Form);
+    return std::make_unique<QtForm>(widget, Options);
 }
 
 std::unique_ptr<forms::native::Control> Backend::CreateCheckBox(TCheckBox& Box, forms::native::Form& Parent) {
@@ -222,3 +330,5 @@ std::unique_ptr<forms::native::Control> Backend::CreateEdit(TEdit& Edit, forms::
 }
 
 }  // namespace forms::qt
+
+forms::native::Backend& forms::native::PlatformBackend() { return forms::qt::backend; }

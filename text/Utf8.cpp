@@ -1,6 +1,6 @@
-#include "calc/Utf8.h"
+#include "text/Utf8.h"
 
-namespace calc {
+namespace text {
 
 std::size_t Utf8CharLength(std::string_view Text) {
     if (Text.empty()) return 0;
@@ -63,4 +63,4 @@ void AppendUtf8(std::string& Out, std::uint32_t CodePoint) {
     Out.append(bytes, n);
 }
 
-}  // namespace calc
+}  // namespace text

@@ -1,31 +1,23 @@
-#include "forms/win32/Win32Controls.h"
+#include "forms/win32/Win32Backend.h"
 
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
 #include <oleacc.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "forms/Forms.h"
 #include "forms/StdCtrls.h"
+#include "text/Utf16.h"
+
+using text::Widen;
 
 namespace forms::win32 {
-
-std::wstring Widen(const std::string& Utf8) {
-    if (Utf8.empty()) return {};
-    int n = MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), static_cast<int>(Utf8.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), static_cast<int>(Utf8.size()), out.data(), n);
-    return out;
-}
-
-std::string Narrow(const std::wstring& Utf16) {
-    if (Utf16.empty()) return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, Utf16.data(), static_cast<int>(Utf16.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, Utf16.data(), static_cast<int>(Utf16.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
 
 std::wstring SystemErrorText(DWORD Error) {
     wchar_t* text = nullptr;
@@ -38,20 +30,47 @@ std::wstring SystemErrorText(DWORD Error) {
     return out;
 }
 
+namespace {
+
+Backend backend;
+
+// Reads and writes a window's text, in UTF-8.
 std::string WindowText(HWND Window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(Window, text.data(), static_cast<int>(text.size()))));
-    return Narrow(text);
+    return text::Narrow(text);
 }
 
 void SetWindowText(HWND Window, const std::string& Utf8) { SetWindowTextW(Window, Widen(Utf8).c_str()); }
 
-namespace {
-
-constexpr wchar_t kFormClass[] = L"TForm";
+constexpr wchar_t FormClass[] = L"TForm";
 // Control ids start well above IDOK (1) and IDCANCEL (2): the dialog
 // manager sends those for Enter and Escape, and no box must take them for a click.
-constexpr int kFirstControlId = 100;
+constexpr int FirstControlId = 100;
+
+// Takes the current folder (and, where the system allows, every folder but
+// System32) out of the DLL search before anything loads a DLL, so that a
+// planted copy next to a document or the program is never picked up. The
+// program runs on Windows XP SP3 and up, so both functions are looked up in
+// the kernel32 that is already loaded: SetDefaultDllDirectories exists from
+// Windows 8 on (on 7 and Vista only with update KB2533623), SetDllDirectoryW
+// from XP SP1 on; imported directly, either would stop the program from
+// starting where it is missing.
+void NarrowDllSearch() {
+    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    if (!kernel) return;
+    constexpr DWORD SearchSystem32 = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
+    using SetDefaultDirs = BOOL(WINAPI*)(DWORD);
+    using SetDirectory = BOOL(WINAPI*)(LPCWSTR);
+    if (auto setDefault = reinterpret_cast<SetDefaultDirs>(
+            reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")))) {
+        if (setDefault(SearchSystem32)) return;
+    }
+    if (auto setDirectory =
+            reinterpret_cast<SetDirectory>(reinterpret_cast<void*>(GetProcAddress(kernel, "SetDllDirectoryW"))))
+        setDirectory(L"");
+}
+
 
 // A scale factor kept as a fraction, applied with rounding as MulDiv does.
 struct Scale {
@@ -187,7 +206,7 @@ private:
     HWND hwnd_;
     HFONT font_;
     Scale scale_;
-    int nextId_ = kFirstControlId;
+    int nextId_ = FirstControlId;
     HWND lastFocus_ = nullptr;
     std::vector<Win32CheckBox*> boxes_;
 };
@@ -203,20 +222,22 @@ HBRUSH BrushOf(TColor Color) {
     return CreateSolidBrush(static_cast<COLORREF>(Color));
 }
 
-bool RegisterFormClass(const TForm& Form) {
+// The program's icon is the resource of that name in its executable.
+bool RegisterFormClass(const TForm& Form, std::string_view Icon) {
     static bool registered = false;
     if (registered) return true;
     HINSTANCE instance = GetModuleHandleW(nullptr);
+    const std::wstring icon = Widen(Icon);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = FormProc;
     wc.hInstance = instance;
-    wc.hIcon = LoadIconW(instance, L"MAINICON");
-    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+    wc.hIcon = LoadIconW(instance, icon.c_str());
+    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, icon.c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                GetSystemMetrics(SM_CYSMICON), 0));
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hbrBackground = BrushOf(Form.Color);
-    wc.lpszClassName = kFormClass;
+    wc.lpszClassName = FormClass;
     registered = RegisterClassExW(&wc) != 0;
     return registered;
 }
@@ -239,6 +260,18 @@ DWORD StyleOf(const TForm& Form) {
     return style;
 }
 
+// Where the window opens: the system's choice, the design's place, or
+// centred on the screen (a 300 by 300 frame on a 1024 by 768 screen at 362, 234).
+POINT PlaceOf(const forms::native::FormOptions& Options, Scale S, int Width, int Height) {
+    switch (Options.Place) {
+        case forms::native::Placement::System: break;
+        case forms::native::Placement::Designed: return {S(Options.Left), S(Options.Top)};
+        case forms::native::Placement::ScreenCenter:
+            return {(GetSystemMetrics(SM_CXSCREEN) - Width) / 2, (GetSystemMetrics(SM_CYSCREEN) - Height) / 2};
+    }
+    return {CW_USEDEFAULT, CW_USEDEFAULT};
+}
+
 }  // namespace
 
 // Error 0 happens too: Wine's CreateWindowExW, when its desktop process
@@ -249,12 +282,19 @@ void Backend::NoteFailure() {
     wchar_t code[32];
     wsprintfW(code, L" (error %lu)", error);
     text += code;
-    failure_ = Narrow(text);
+    failure_ = text::Narrow(text);
 }
 
-std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form) {
+void Backend::Start(const forms::native::Program& Program) {
+    program_ = Program;
+    NarrowDllSearch();
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+}
+
+std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form, const forms::native::FormOptions& Options) {
     failure_.clear();
-    if (!RegisterFormClass(Form)) {
+    if (!RegisterFormClass(Form, program_.Icon)) {
         NoteFailure();
         return nullptr;
     }
@@ -284,14 +324,14 @@ std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form) {
 
     const DWORD style = StyleOf(Form);
     DWORD exStyle = WS_EX_CONTROLPARENT;
-    if (Application->MainFormOnTaskBar && Application->MainForm == &Form) exStyle |= WS_EX_APPWINDOW;
+    if (Options.OwnTaskbarButton) exStyle |= WS_EX_APPWINDOW;
     RECT frame{0, 0, scale(Form.ClientWidth), scale(Form.ClientHeight)};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    const bool defaultPos = Form.Position == TPosition::poDefault || Form.Position == TPosition::poDefaultPosOnly;
-    HWND hwnd = CreateWindowExW(exStyle, kFormClass, Widen(Form.Caption).c_str(), style,
-                                defaultPos ? CW_USEDEFAULT : scale(Form.Left), defaultPos ? CW_USEDEFAULT : scale(Form.Top),
-                                frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    const POINT at = PlaceOf(Options, scale, width, height);
+    const std::string caption = Form.Caption;
+    HWND hwnd = CreateWindowExW(exStyle, FormClass, Widen(caption).c_str(), style, at.x, at.y, width, height, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!hwnd) {
         NoteFailure();
         DeleteObject(font);
@@ -410,4 +450,46 @@ std::unique_ptr<forms::native::Control> Backend::CreateEdit(TEdit& Edit, forms::
     return std::make_unique<Win32Edit>(hwnd, Edit.AccessibleName);
 }
 
+forms::native::RunResult Backend::Run(forms::native::Form& Main) {
+    Main.ShowMain();
+    MSG msg;
+    for (;;) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0) return {};  // WM_QUIT: the main window was closed
+        // The documented failure is -1. Wine 8 also hands back the status of
+        // a fault inside the call (0xC0000005, a negative BOOL; measured with
+        // a WM_SETTEXT of 1 MiB to the edit box), so any negative value fails.
+        if (got < 0) {
+            // The loop cannot go on. Said out loud and ended with exit code 1,
+            // so that it is never taken for the user closing the window.
+            const DWORD error = GetLastError();
+            wchar_t detail[64];
+            if (error) wsprintfW(detail, L" (GetMessageW, error %lu)", error);
+            else wsprintfW(detail, L"GetMessageW returned 0x%08lX and gave no error code.", static_cast<DWORD>(got));
+            std::wstring text = Widen(program_.Title);
+            text += L" has to stop: the window system could not deliver its messages.\n\n";
+            if (error) text += SystemErrorText(error);
+            text += detail;
+            return {forms::native::RunResult::Failed, {text::Narrow(text)}};
+        }
+        // The dialog manager gives Tab and Shift+Tab their meaning among the
+        // form's controls; everything else is dispatched as usual.
+        HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+        if (root && IsDialogMessageW(root, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+// The reason goes to standard error as well: a GUI program usually has none,
+// but one started from a console with its output redirected, or under Wine,
+// keeps it where the message box could not be shown.
+void Backend::ShowError(const forms::TError& Error) {
+    forms::native::WriteError(program_.Title, Error);
+    MessageBoxW(nullptr, Widen(Error.Message).c_str(), Widen(program_.Title).c_str(),
+                MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
 }  // namespace forms::win32
+
+forms::native::Backend& forms::native::PlatformBackend() { return forms::win32::backend; }

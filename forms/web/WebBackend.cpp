@@ -1,4 +1,4 @@
-#include "forms/web/WebControls.h"
+#include "forms/web/WebBackend.h"
 
 #include <emscripten.h>
 
@@ -8,9 +8,24 @@
 #include "forms/Forms.h"
 #include "forms/StdCtrls.h"
 
-// The page's elements are made and read by the JavaScript functions below.
-// Each element a peer owns is kept in Module.formsWeb under a number, its
-// handle; text crosses as UTF-8 and is always set as text, never as markup.
+// The page's elements are made and read by the JavaScript functions below;
+// text crosses as UTF-8 and is always set as text, never as markup.
+//
+// Module.formsWeb is an array of peers, made by the first form: entry 0 is
+// null, so that no handle is 0, and every peer is kept under its index, its
+// handle (C++ passes handles, never pointers), until forms_web_remove sets
+// its entry to null. Every function below reads or writes only these fields:
+//   a form:      panel   the <section>, hidden until shown
+//                text    its heading, which shows the caption
+//                client  the client area, which holds the controls
+//                stops   the focusable elements of its tab stops, in tab order
+//                main    whether it is the main form, whose caption is the page's title
+//                cycling whether Tab is kept going round its stops
+//   a control:   box     the element placed in the client area
+//                focus   the element that takes the focus
+//                input   the <input> that holds the state or the text
+//                text    a check box's caption <span> (an edit box has none)
+//                form    the form peer it sits on
 
 // A form: its panel (hidden until shown), heading and client area; returns its handle.
 EM_JS(int, forms_web_form, (const char* name, int width, int height, const char* font, const char* back,
@@ -58,8 +73,10 @@ EM_JS(int, forms_web_place, (int form, int element, int left, int top, int width
 // anywhere in its rectangle toggles it, as on the desktop. "change" comes
 // once for each change a user makes, by mouse or by the space bar, and never
 // for one made by code, which TCheckBox raises itself.
-EM_JS(int, forms_web_check_box, (const char* name, const char* caption, int checked, TCheckBox* owner), {
+// The listener tells C++ the box's handle, the index it is about to take.
+EM_JS(int, forms_web_check_box, (const char* name, const char* caption, int checked), {
     var peers = Module.formsWeb;
+    var handle = peers.length;
     var label = document.createElement("label");
     label.className = "check";
     var input = document.createElement("input");
@@ -69,9 +86,9 @@ EM_JS(int, forms_web_check_box, (const char* name, const char* caption, int chec
     var text = document.createElement("span");
     text.textContent = UTF8ToString(caption);
     label.append(input, text);
-    input.addEventListener("change", function() { _forms_web_click(owner); });
+    input.addEventListener("change", function() { _forms_web_click(handle); });
     peers.push({box: label, focus: input, text: text, input: input});
-    return peers.length - 1;
+    return handle;
 });
 
 // A text box; a screen reader names it by `label` where that is not empty.
@@ -149,49 +166,44 @@ EM_JS(void, forms_web_show_error, (const char* message), {
     showProblem(text);  // the page's (page.html.in), which says in Chinese that it did not start
 });
 
-// The page's "change" listener: the user has changed a box's state.
-extern "C" EMSCRIPTEN_KEEPALIVE void forms_web_click(TCheckBox* Box) { Box->Click(); }
-
 namespace forms::web {
 
-void ShowError(const char* Message) { forms_web_show_error(Message); }
-
 namespace {
+
+Backend backend;
 
 // The design's system colours as CSS system colours, which follow the
 // browser's light or dark scheme as the page allows both.
 const char* SystemColorCss(TColor Color) {
-    switch (SystemColorIndex(Color)) {
-        case 5: return "Canvas";          // COLOR_WINDOW
-        case 8: return "CanvasText";      // COLOR_WINDOWTEXT
-        case 13: return "Highlight";      // COLOR_HIGHLIGHT
-        case 14: return "HighlightText";  // COLOR_HIGHLIGHTTEXT
-        case 15: return "ButtonFace";     // COLOR_BTNFACE
-        case 17: return "GrayText";       // COLOR_GRAYTEXT
-        case 18: return "ButtonText";     // COLOR_BTNTEXT
+    switch (Color) {
+        case clWindow: return "Canvas";
+        case clWindowText: return "CanvasText";
+        case clHighlight: return "Highlight";
+        case clHighlightText: return "HighlightText";
+        case clBtnFace: return "ButtonFace";
+        case clGrayText: return "GrayText";
+        case clBtnText: return "ButtonText";
         default: return "Canvas";
     }
 }
 
-// An RGB TColor keeps red in its low byte: 0x00BBGGRR is rgb(RR GG BB).
+// An RGB colour as CSS: 0x00BBGGRR is rgb(RR GG BB).
 std::string ColorCss(TColor Color) {
     if (IsSystemColor(Color)) return SystemColorCss(Color);
-    const auto c = static_cast<std::uint32_t>(Color);
-    return "rgb(" + std::to_string(c & 0xFF) + " " + std::to_string((c >> 8) & 0xFF) + " " +
-           std::to_string((c >> 16) & 0xFF) + ")";
+    const TRgb rgb = ColorToRgb(Color);
+    return "rgb(" + std::to_string(rgb.Red) + " " + std::to_string(rgb.Green) + " " + std::to_string(rgb.Blue) + ")";
 }
 
 // Where the design's font has no glyph, such as for Chinese captions, these
 // supply it: Windows' fonts first, then macOS's, then the common Linux ones.
-constexpr const char* kCjkFallback =
+constexpr const char* CjkFallback =
     "\"Microsoft YaHei\", SimSun, \"PingFang SC\", \"Hiragino Sans GB\", \"Heiti SC\", "
     "\"Noto Sans CJK SC\", \"Source Han Sans SC\", \"WenQuanYi Zen Hei\", \"WenQuanYi Micro Hei\", "
     "\"Droid Sans Fallback\", sans-serif";
 
 // The CSS font shorthand for the design's font: "Tahoma" -11 is
-// `11px "Tahoma", "Microsoft YaHei", ...`. A negative height is the character
-// (em) height, which is what CSS's font-size means; a positive one, the whole
-// line, is taken as the em too, a pixel or two large.
+// `11px "Tahoma", "Microsoft YaHei", ...`: its em height, which is what CSS's
+// font-size means.
 std::string FontCss(const TFont& Font) {
     std::string family = "\"";
     for (char c : Font.Name) {
@@ -199,11 +211,10 @@ std::string FontCss(const TFont& Font) {
         family += c;
     }
     family += "\", ";
-    const int height = Font.Height < 0 ? -Font.Height : Font.Height;
     std::string css;
     if (Font.Has(TFontStyle::fsItalic)) css += "italic ";
     if (Font.Has(TFontStyle::fsBold)) css += "bold ";
-    return css + std::to_string(height > 0 ? height : 11) + "px " + family + kCjkFallback;
+    return css + std::to_string(Font.EmHeight()) + "px " + family + CjkFallback;
 }
 
 // The handle of one element this peer made, which goes with the peer.
@@ -246,11 +257,32 @@ public:
     void ShowMain() override { forms_web_show_main(Handle()); }
 };
 
+// The boxes alive are listed, newest first, for the page's "change"
+// listener to find one by its handle.
 class WebCheckBox final : public WebControl<> {
 public:
-    using WebControl::WebControl;
+    WebCheckBox(int Handle, TCheckBox& Box) : WebControl(Handle), box_(Box), next_(first) { first = this; }
+    ~WebCheckBox() override {
+        for (WebCheckBox** at = &first; *at; at = &(*at)->next_)
+            if (*at == this) {
+                *at = next_;
+                break;
+            }
+    }
     void SetChecked(bool Checked) override { forms_web_set_checked(Handle(), Checked ? 1 : 0); }
     bool GetChecked() const override { return forms_web_checked(Handle()) != 0; }
+
+    // The component of the box with this handle; null for any other handle.
+    static TCheckBox* Find(int Handle) {
+        for (WebCheckBox* box = first; box; box = box->next_)
+            if (box->Handle() == Handle) return &box->box_;
+        return nullptr;
+    }
+
+private:
+    TCheckBox& box_;
+    WebCheckBox* next_;
+    static inline WebCheckBox* first = nullptr;
 };
 
 int Place(const TControl& Control, forms::native::Form& Parent, int Handle) {
@@ -263,7 +295,7 @@ int Place(const TControl& Control, forms::native::Form& Parent, int Handle) {
 
 // The panel keeps the design's client size whatever the browser window's
 // size: nothing in it is laid out, so nothing moves when the window changes.
-std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form) {
+std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form, const forms::native::FormOptions&) {
     const std::string caption = Form.Caption;
     auto form = std::make_unique<WebForm>(forms_web_form(Form.Name.c_str(), Form.ClientWidth, Form.ClientHeight,
                                                          FontCss(Form.Font).c_str(), ColorCss(Form.Color).c_str(),
@@ -274,8 +306,8 @@ std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form) {
 
 std::unique_ptr<forms::native::Control> Backend::CreateCheckBox(TCheckBox& Box, forms::native::Form& Parent) {
     const std::string caption = Box.Caption;
-    const int handle = forms_web_check_box(Box.Name.c_str(), caption.c_str(), Box.Checked ? 1 : 0, &Box);
-    return std::make_unique<WebCheckBox>(Place(Box, Parent, handle));
+    const int handle = forms_web_check_box(Box.Name.c_str(), caption.c_str(), Box.Checked ? 1 : 0);
+    return std::make_unique<WebCheckBox>(Place(Box, Parent, handle), Box);
 }
 
 std::unique_ptr<forms::native::Control> Backend::CreateEdit(TEdit& Edit, forms::native::Form& Parent) {
@@ -284,4 +316,19 @@ std::unique_ptr<forms::native::Control> Backend::CreateEdit(TEdit& Edit, forms::
         Place(Edit, Parent, forms_web_edit(Edit.Name.c_str(), text.c_str(), Edit.AccessibleName.c_str())));
 }
 
+forms::native::RunResult Backend::Run(forms::native::Form& Main) {
+    Main.ShowMain();
+    return {forms::native::RunResult::Continues, {}};
+}
+
+void Backend::ShowError(const forms::TError& Error) { forms_web_show_error(Error.Message.c_str()); }
+
 }  // namespace forms::web
+
+forms::native::Backend& forms::native::PlatformBackend() { return forms::web::backend; }
+
+// The page's "change" listener: the user has changed the state of the box
+// with this handle.
+extern "C" EMSCRIPTEN_KEEPALIVE void forms_web_click(int Handle) {
+    if (TCheckBox* box = forms::web::WebCheckBox::Find(Handle)) box->Click();
+}
