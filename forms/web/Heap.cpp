@@ -1,0 +1,93 @@
+// The page's heap, in place of Emscripten's allocators: a list of free
+// blocks for each power of two, filled from the top of the memory. A page makes its one form
+// at start and then only short strings, a few dozen blocks in all, so
+// rounding up to a power of two costs little memory, and the module is 1.6 KB
+// smaller than with emmalloc (1.8 KB of code, for a general heap that needs
+// to return memory and split and merge blocks).
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Each block starts with its class, the log2 of its size header included,
+// padded so that what the caller gets is aligned as malloc promises (16).
+constexpr std::size_t kHeader = 16;
+constexpr int kMinClass = 5;   // 32 bytes: 16 of header, 16 to use
+constexpr int kMaxClass = 31;  // 2 GiB, beyond any page's memory
+
+struct Free {
+    Free* next;
+};
+
+Free* free_lists[kMaxClass + 1];
+
+// The first byte after the module's data and stack, which the linker
+// defines, is where the heap starts, set at the first malloc, which may come
+// before this file's own initialisers have run; every block is a multiple of
+// 16 long, so once the top is aligned to 16 it stays so.
+extern "C" unsigned char __heap_base;
+constexpr std::size_t kPage = 65536;
+std::uintptr_t top;
+
+int ClassOf(std::size_t size) {
+    int c = kMinClass;
+    while (c < kMaxClass && (std::size_t{1} << c) - kHeader < size) ++c;
+    return c;
+}
+
+}  // namespace
+
+extern "C" {
+
+void* malloc(std::size_t size) {
+    const int c = ClassOf(size);
+    if ((std::size_t{1} << c) - kHeader < size) return nullptr;
+    unsigned char* block;
+    if (Free* f = free_lists[c]) {
+        free_lists[c] = f->next;
+        block = reinterpret_cast<unsigned char*>(f) - kHeader;
+    } else {
+        // The memory is the module's initial memory, never grown: growing
+        // it would leave the runtime's views of it on the old buffer.
+        if (!top) top = (reinterpret_cast<std::uintptr_t>(&__heap_base) + 15) & ~std::uintptr_t{15};
+        const std::size_t size = std::size_t{1} << c;
+        const std::size_t end = __builtin_wasm_memory_size(0) * kPage;
+        if (end - top < size) return nullptr;
+        void* more = reinterpret_cast<void*>(top);
+        top += size;        block = static_cast<unsigned char*>(more);
+        *reinterpret_cast<int*>(block) = c;
+    }
+    return block + kHeader;
+}
+
+void free(void* p) {
+    if (!p) return;
+    unsigned char* block = static_cast<unsigned char*>(p) - kHeader;
+    Free* f = static_cast<Free*>(p);
+    const int c = *reinterpret_cast<int*>(block);
+    f->next = free_lists[c];
+    free_lists[c] = f;
+}
+
+void* calloc(std::size_t count, std::size_t size) {
+    if (size && count > SIZE_MAX / size) return nullptr;
+    void* p = malloc(count * size);
+    if (p) std::memset(p, 0, count * size);
+    return p;
+}
+
+void* realloc(void* p, std::size_t size) {
+    if (!p) return malloc(size);
+    const int c = *reinterpret_cast<int*>(static_cast<unsigned char*>(p) - kHeader);
+    const std::size_t room = (std::size_t{1} << c) - kHeader;
+    if (size <= room) return p;
+    void* q = malloc(size);
+    if (q) {
+        std::memcpy(q, p, room);
+        free(p);
+    }
+    return q;
+}
+
+}  // extern "C"
