@@ -1,8 +1,9 @@
 """The rounds of bench/startup-web.sh: opens the web page and its floor in
 turn in one headless Chromium, with the cache off so that every open
-downloads and compiles everything, each both served from 127.0.0.1 and
-straight from disk (file://), and writes one record a program a counted
-round, "NAME ROUND tti_http_ms=... tti_file_ms=...", for bench/summary.awk.
+downloads and compiles everything, all rounds served from 127.0.0.1, then
+all opened straight from disk (file://), and writes one record a program a
+counted round of each, "NAME ROUND tti_http_ms=..." or "... tti_file_ms=...",
+for bench/summary.awk.
 Time to interactive is from the start of the navigation to CheckBox1 taking
 the focus, which both pages give it once their controls are made and wired.
 Then prints the size of each of the site's files, raw and gzip-compressed
@@ -44,17 +45,15 @@ def main():
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PROBE})
         pages = {"bindcalc": {"http": ours, "file": (site.resolve() / "index.html").as_uri()},
                  "floor": {"http": theirs, "file": (floor.resolve() / "index.html").as_uri()}}
-        # A B, then B A, ...: a drift of the machine hits both alike.
-        for i in range(1, warmup + rounds + 1):
-            order = list(pages) if i % 2 else list(reversed(pages))
-            tti = {name: {} for name in order}
-            for how in ("http", "file"):
-                for name in order:
-                    tti[name][how] = open_once(driver, f"{pages[name][how]}?round={i}")
-            if i > warmup:
-                for name in order:
-                    print(f"{name} {i} " + " ".join(f"tti_{how}_ms={ms:.1f}" for how, ms in tti[name].items()),
-                          file=out)
+        # Served first, then from disk, each after its own warm-up rounds: a
+        # page of the other scheme would have the next one start in a fresh
+        # renderer. A B, then B A, ...: a drift of the machine hits both alike.
+        for how in ("http", "file"):
+            for i in range(1, warmup + rounds + 1):
+                for name in (list(pages) if i % 2 else list(reversed(pages))):
+                    tti = open_once(driver, f"{pages[name][how]}?round={i}")
+                    if i > warmup:
+                        print(f"{name} {i} tti_{how}_ms={tti:.1f}", file=out)
     raw = packed = 0
     for f in sorted(p for p in site.iterdir() if p.is_file()):
         data = f.read_bytes()

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The web page against a hand-written page that makes the same window
-# (bench/floor-web): time to interactive in headless Chromium, served from
-# 127.0.0.1 and opened from disk (file://), the two pages in turn, after
-# three uncounted rounds (see bench/startup-web.py); then the size of the
-# page's files.
+# (bench/floor-web): time to interactive in headless Chromium, the two pages
+# in turn, served from 127.0.0.1 and then opened from disk (file://), each
+# way after three uncounted rounds (see bench/startup-web.py); then the size
+# of the page's files.
 #
 # Usage: bench/startup-web.sh [rounds]    (default 30, at least 30)
 set -euo pipefail
