@@ -1,20 +1,25 @@
 // The page's heap, in place of Emscripten's allocators: a list of free
-// blocks for each power of two, filled from the top of the memory. A page makes its one form
-// at start and then only short strings, a few dozen blocks in all, so
-// rounding up to a power of two costs little memory, and the module is 1.6 KB
-// smaller than with emmalloc (1.8 KB of code, for a general heap that needs
-// to return memory and split and merge blocks).
+// blocks for each power of two, filled from the top of the memory. A page
+// makes its one form at start and then only short strings, a few dozen
+// blocks in all, so rounding up to a power of two costs little memory, and
+// the module is 1.6 KB smaller than with emmalloc (1.8 KB of code, for a
+// general heap that splits and merges blocks).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+// The first byte after the module's data and stack, which the linker defines.
+extern "C" unsigned char __heap_base;
+
 namespace {
 
-// Each block starts with its class, the log2 of its size header included,
-// padded so that what the caller gets is aligned as malloc promises (16).
+// Each block starts with its class, the log2 of its size with this header
+// included, padded so that what the caller gets is aligned as malloc
+// promises (16).
 constexpr std::size_t kHeader = 16;
 constexpr int kMinClass = 5;   // 32 bytes: 16 of header, 16 to use
 constexpr int kMaxClass = 31;  // 2 GiB, beyond any page's memory
+constexpr std::size_t kPage = 65536;
 
 struct Free {
     Free* next;
@@ -22,12 +27,9 @@ struct Free {
 
 Free* free_lists[kMaxClass + 1];
 
-// The first byte after the module's data and stack, which the linker
-// defines, is where the heap starts, set at the first malloc, which may come
-// before this file's own initialisers have run; every block is a multiple of
+// Where the next new block goes: set at the first malloc, which may come
+// before this file's own initialisers have run. Every block is a multiple of
 // 16 long, so once the top is aligned to 16 it stays so.
-extern "C" unsigned char __heap_base;
-constexpr std::size_t kPage = 65536;
 std::uintptr_t top;
 
 int ClassOf(std::size_t size) {
@@ -36,36 +38,35 @@ int ClassOf(std::size_t size) {
     return c;
 }
 
+int& ClassOfBlock(void* p) { return *reinterpret_cast<int*>(static_cast<unsigned char*>(p) - kHeader); }
+
 }  // namespace
 
 extern "C" {
 
 void* malloc(std::size_t size) {
     const int c = ClassOf(size);
-    if ((std::size_t{1} << c) - kHeader < size) return nullptr;
-    unsigned char* block;
+    const std::size_t block = std::size_t{1} << c;
+    if (block - kHeader < size) return nullptr;
     if (Free* f = free_lists[c]) {
         free_lists[c] = f->next;
-        block = reinterpret_cast<unsigned char*>(f) - kHeader;
-    } else {
-        // The memory is the module's initial memory, never grown: growing
-        // it would leave the runtime's views of it on the old buffer.
-        if (!top) top = (reinterpret_cast<std::uintptr_t>(&__heap_base) + 15) & ~std::uintptr_t{15};
-        const std::size_t size = std::size_t{1} << c;
-        const std::size_t end = __builtin_wasm_memory_size(0) * kPage;
-        if (end - top < size) return nullptr;
-        void* more = reinterpret_cast<void*>(top);
-        top += size;        block = static_cast<unsigned char*>(more);
-        *reinterpret_cast<int*>(block) = c;
+        return f;
     }
-    return block + kHeader;
+    // The memory is the module's initial memory, never grown: growing it
+    // would leave the runtime's views of it on the old buffer.
+    if (!top) top = (reinterpret_cast<std::uintptr_t>(&__heap_base) + 15) & ~std::uintptr_t{15};
+    const std::size_t end = __builtin_wasm_memory_size(0) * kPage;
+    if (end - top < block) return nullptr;
+    void* p = reinterpret_cast<void*>(top + kHeader);
+    top += block;
+    ClassOfBlock(p) = c;
+    return p;
 }
 
 void free(void* p) {
     if (!p) return;
-    unsigned char* block = static_cast<unsigned char*>(p) - kHeader;
     Free* f = static_cast<Free*>(p);
-    const int c = *reinterpret_cast<int*>(block);
+    const int c = ClassOfBlock(p);
     f->next = free_lists[c];
     free_lists[c] = f;
 }
@@ -79,8 +80,7 @@ void* calloc(std::size_t count, std::size_t size) {
 
 void* realloc(void* p, std::size_t size) {
     if (!p) return malloc(size);
-    const int c = *reinterpret_cast<int*>(static_cast<unsigned char*>(p) - kHeader);
-    const std::size_t room = (std::size_t{1} << c) - kHeader;
+    const std::size_t room = (std::size_t{1} << ClassOfBlock(p)) - kHeader;
     if (size <= room) return p;
     void* q = malloc(size);
     if (q) {
