@@ -16,7 +16,7 @@
 // Then every function's own names (parameters, variables, inner functions)
 // get the shortest names that change no reference, as a minifier would:
 // Emscripten minifies the runtime's names only with the Closure compiler,
-// which Debian does not have. That takes 0.5 KB off the gzip size.
+// which Debian does not have. That takes 0.4 KB off the gzip size.
 "use strict";
 const fs = require("fs");
 const acorn = require("acorn");
