@@ -1,10 +1,13 @@
 """The rounds of bench/startup-web.sh: opens the web page and its floor in
 turn in one headless Chromium, with the cache off so that every open
-downloads and compiles everything, and writes one record a counted round,
-"NAME ROUND tti_ms=...", for bench/summary.awk. Time to interactive is from
-the start of the navigation to CheckBox1 taking the focus, which both pages
-give it once their controls are made and wired. Then prints the size of each
-of the site's files, raw and gzip-compressed.
+downloads and compiles everything, all rounds served from 127.0.0.1, then
+all opened straight from disk (file://), and writes one record a program a
+counted round of each, "NAME ROUND tti_http_ms=..." or "... tti_file_ms=...",
+for bench/summary.awk.
+Time to interactive is from the start of the navigation to CheckBox1 taking
+the focus, which both pages give it once their controls are made and wired.
+Then prints the size of each of the site's files, raw and gzip-compressed
+(level 9), and their sum.
 
 usage: startup-web.py SITE_DIR FLOOR_DIR ROUNDS WARMUP RECORDS_FILE
 """
@@ -40,16 +43,23 @@ def main():
         driver.execute_cdp_cmd("Network.enable", {})
         driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PROBE})
-        pages = {"bindcalc": ours, "floor": theirs}
-        # A B, then B A, ...: a drift of the machine hits both alike.
-        for i in range(1, warmup + rounds + 1):
-            for name in (list(pages) if i % 2 else list(reversed(pages))):
-                tti = open_once(driver, f"{pages[name]}?round={i}")
-                if i > warmup:
-                    print(f"{name} {i} tti_ms={tti:.1f}", file=out)
+        pages = {"bindcalc": {"http": ours, "file": (site.resolve() / "index.html").as_uri()},
+                 "floor": {"http": theirs, "file": (floor.resolve() / "index.html").as_uri()}}
+        # Served first, then from disk, each after its own warm-up rounds: a
+        # page of the other scheme would have the next one start in a fresh
+        # renderer. A B, then B A, ...: a drift of the machine hits both alike.
+        for how in ("http", "file"):
+            for i in range(1, warmup + rounds + 1):
+                for name in (list(pages) if i % 2 else list(reversed(pages))):
+                    tti = open_once(driver, f"{pages[name][how]}?round={i}")
+                    if i > warmup:
+                        print(f"{name} {i} tti_{how}_ms={tti:.1f}", file=out)
+    raw = packed = 0
     for f in sorted(p for p in site.iterdir() if p.is_file()):
         data = f.read_bytes()
-        print(f"{f.name:12} {len(data):7} bytes, {len(gzip.compress(data)):6} gzip-compressed")
+        raw, packed = raw + len(data), packed + len(gzip.compress(data, 9, mtime=0))
+        print(f"{f.name:12} {len(data):7} bytes, {len(gzip.compress(data, 9, mtime=0)):6} gzip-compressed")
+    print(f"{'in all':12} {raw:7} bytes, {packed:6} gzip-compressed")
 
 
 if __name__ == "__main__":

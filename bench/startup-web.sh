@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The web page against a hand-written page that makes the same window
-# (bench/floor-web): time to interactive in headless Chromium, both served
-# from 127.0.0.1 and opened in turn after three uncounted rounds (see
-# bench/startup-web.py); then the size of the page's files.
+# (bench/floor-web): time to interactive in headless Chromium, the two pages
+# in turn, served from 127.0.0.1 and then opened from disk (file://), each
+# way after three uncounted rounds (see bench/startup-web.py); then the size
+# of the page's files.
 #
 # Usage: bench/startup-web.sh [rounds]    (default 30, at least 30)
 set -euo pipefail
@@ -18,5 +19,5 @@ cmake --preset web >"$bench_tmp/build.log" 2>&1 &&
   "$bench_rounds" 3 "$bench_tmp/results" >"$bench_tmp/sizes"
 echo "Chromium $("${BINDCALC_CHROMIUM:-chromium}" --version 2>/dev/null | awk '{print $2}'), headless, cache off, $bench_rounds rounds each, alternated"
 echo "ratio: bindcalc's median over floor's; paired: the median of the rounds' ratios"
-awk -v a=bindcalc -v b=floor -v keys="tti_ms:time to interactive (ms)" -f bench/summary.awk "$bench_tmp/results"
+awk -v a=bindcalc -v b=floor -v keys="tti_http_ms:interactive over http (ms),tti_file_ms:interactive from file (ms)" -f bench/summary.awk "$bench_tmp/results"
 cat "$bench_tmp/sizes"

@@ -163,7 +163,7 @@ EM_JS(void, forms_web_remove, (int handle), {
 EM_JS(void, forms_web_show_error, (const char* message), {
     var text = UTF8ToString(message);
     console.error(text);
-    showProblem(text);  // the page's (page.html.in), which says in Chinese that it did not start
+    showProblem(text);  // the page's (page.html.in), which says in its own language that it did not start
 });
 
 namespace forms::web {
