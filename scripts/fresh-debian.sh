@@ -107,7 +107,7 @@ done
 [ ${#sources[@]} -gt 0 ] || { echo "fresh-debian.sh: this machine has no apt sources to build the root from" >&2; exit 2; }
 include=()
 cat "${sources[@]}" | grep -q 'https://' && include=(--include=ca-certificates)
-bootstrap=(mmdebstrap --variant=apt --architectures=amd64 "${include[@]}" bookworm)
+bootstrap=(mmdebstrap --format=tar --variant=apt --architectures=amd64 "${include[@]}" bookworm)
 
 # One tarball for each set of sources and options: change either and a new
 # root is made.
