@@ -128,8 +128,11 @@ fi
 root=$(mktemp -d "${TMPDIR:-/var/tmp}/bindcalc-debian.XXXXXX")
 unshare_pid='' slirp_pid=''
 cleanup() {
-  [ -n "$unshare_pid" ] && kill "$unshare_pid" 2>/dev/null && wait "$unshare_pid" 2>/dev/null
-  [ -n "$slirp_pid" ] && kill "$slirp_pid" 2>/dev/null && wait "$slirp_pid" 2>/dev/null
+  local pid
+  for pid in $unshare_pid $slirp_pid; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   if grep -q " $root[/ ]" /proc/self/mounts; then
     echo "fresh-debian.sh: something is still mounted under $root: left in place" >&2
   elif [ $keep = 1 ]; then
