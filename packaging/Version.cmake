@@ -28,7 +28,7 @@ else()
   endif()
   if(NOT BINDCALC_SOURCE_DATE_EPOCH)
     message(FATAL_ERROR "No commit time for the files' dates: ${PROJECT_SOURCE_DIR} is neither a git checkout "
-                        "with a commit (is git installed? scripts/deps.sh release) nor unpacked from a source "
+                        "with a commit (is git installed? scripts/deps.sh installs it for every build) nor unpacked from a source "
                         "archive (packaging/source-commit), and SOURCE_DATE_EPOCH is not set")
   endif()
   set(ENV{SOURCE_DATE_EPOCH} ${BINDCALC_SOURCE_DATE_EPOCH})

@@ -15,9 +15,15 @@
 set -euo pipefail
 
 # The parts the purposes below are made of.
+builds_any() {
+  # CMake, and git, from which every build of a checkout takes the commit's
+  # time for the dates it writes (packaging/Version.cmake).
+  packages+=(cmake make git)
+}
 builds_native() {
-  # The compiler, CMake and Python (which draws the icons) for every build.
-  packages+=(cmake make g++ python3)
+  # The compiler and Python (which draws the icons).
+  builds_any
+  packages+=(g++ python3)
   # Qt 6 Widgets for the window; fontconfig's headers for the back end,
   # which loads its configuration on a thread of its own; xcb with DAMAGE for
   # the X probe, which builds in every build.
@@ -32,12 +38,14 @@ builds_native() {
 builds_win32() {
   # The i686 cross compiler (win32 threads: no winpthread DLL to ship) and
   # its windres.
-  packages+=(cmake make python3 g++-mingw-w64-i686-win32 binutils-mingw-w64-i686)
+  builds_any
+  packages+=(python3 g++-mingw-w64-i686-win32 binutils-mingw-w64-i686)
 }
 builds_web() {
   # Emscripten for the page's module (it brings node and the acorn it runs);
   # Python serves the page for start.sh --web.
-  packages+=(cmake make python3 emscripten)
+  builds_any
+  packages+=(python3 emscripten)
 }
 runs_wine() {
   # Wine with its 32-bit half; Tahoma, and the CJK font that
@@ -50,7 +58,7 @@ finds_windows() {
   packages+=(xvfb xauth x11-apps xdotool imagemagick)
 }
 releases() {
-  # git for the commit's time, id and the source archive; msitools for the
+  # git for the commit's id and the source archive; msitools for the
   # MSI (wixl builds it, msibuild and msiinfo adjust and read it), its clock
   # frozen by faketime; osslsigncode for --sign.
   packages+=(git msitools wixl faketime osslsigncode)
