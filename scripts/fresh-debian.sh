@@ -129,10 +129,17 @@ root=$(mktemp -d "${TMPDIR:-/var/tmp}/bindcalc-debian.XXXXXX")
 unshare_pid='' slirp_pid=''
 cleanup() {
   local pid
-  for pid in $unshare_pid $slirp_pid; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
+  trap '' INT TERM HUP
+  # unshare ignores SIGTERM while it waits; its death, by SIGKILL, kills the
+  # namespace's process 1 (--kill-child), and with it everything in there.
+  if [ -n "$unshare_pid" ]; then
+    kill -KILL "$unshare_pid" 2>/dev/null || true
+    wait "$unshare_pid" 2>/dev/null || true
+  fi
+  if [ -n "$slirp_pid" ]; then
+    kill "$slirp_pid" 2>/dev/null || true
+    wait "$slirp_pid" 2>/dev/null || true
+  fi
   if grep -q " $root[/ ]" /proc/self/mounts; then
     echo "fresh-debian.sh: something is still mounted under $root: left in place" >&2
   elif [ $keep = 1 ]; then
