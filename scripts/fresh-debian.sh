@@ -106,7 +106,7 @@ for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.l
 done
 [ ${#sources[@]} -gt 0 ] || { echo "fresh-debian.sh: this machine has no apt sources to build the root from" >&2; exit 2; }
 include=()
-cat "${sources[@]}" | grep -q 'https://' && include=(--include=ca-certificates)
+grep -qs 'https://' "${sources[@]}" && include=(--include=ca-certificates)
 bootstrap=(mmdebstrap --format=tar --variant=apt --architectures=amd64 "${include[@]}" bookworm)
 
 # One tarball for each set of sources and options: change either and a new
