@@ -29,15 +29,29 @@ set(BINDCALC_SUPPORTED_OS
 set(BINDCALC_HOMEPAGE "https://bindcalc.example.org" CACHE STRING "The project's web page")
 set(BINDCALC_CONTACT "${BINDCALC_PUBLISHER} <bindcalc@example.org>" CACHE STRING "Maintainer of the .deb")
 set(BINDCALC_APP_ID "org.example.bindcalc" CACHE STRING "AppStream component id (reverse DNS of the home page)")
-# Times written into packages: the last commit's, from SOURCE_DATE_EPOCH when
-# set (CMake's string(TIMESTAMP) reads it too), so a rebuild matches.
+# Times written into packages: the last commit's, so a rebuild matches. From
+# SOURCE_DATE_EPOCH when set (CMake's string(TIMESTAMP) reads it too), else
+# from git in a checkout, else from packaging/source-commit, which git archive
+# fills in with the commit's time and id ("1766620800 3f2a...") in a source
+# archive.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(BINDCALC_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
 else()
-  execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                  OUTPUT_VARIABLE BINDCALC_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  set(BINDCALC_SOURCE_DATE_EPOCH "")
+  if(EXISTS ${PROJECT_SOURCE_DIR}/.git)
+    execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                    OUTPUT_VARIABLE BINDCALC_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
   if(NOT BINDCALC_SOURCE_DATE_EPOCH)
-    set(BINDCALC_SOURCE_DATE_EPOCH 0)
+    file(READ ${PROJECT_SOURCE_DIR}/packaging/source-commit source_commit)
+    if(source_commit MATCHES "^([0-9]+) [0-9a-f]+")
+      set(BINDCALC_SOURCE_DATE_EPOCH ${CMAKE_MATCH_1})
+    endif()
+  endif()
+  if(NOT BINDCALC_SOURCE_DATE_EPOCH)
+    message(FATAL_ERROR "No commit time for the files' dates: ${PROJECT_SOURCE_DIR} is neither a git checkout "
+                        "with a commit (is git installed? scripts/deps.sh installs it for every build) nor unpacked from a source "
+                        "archive (packaging/source-commit), and SOURCE_DATE_EPOCH is not set")
   endif()
   set(ENV{SOURCE_DATE_EPOCH} ${BINDCALC_SOURCE_DATE_EPOCH})
 endif()

@@ -1,73 +1,153 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, whatever the chosen builds need and this
-# machine lacks. Usage: scripts/deps.sh [linux] [win32] [web] [bench] [release]
-# (default: all).
+# Installs, from Debian's packages, whatever the chosen purposes need and this
+# machine lacks. Usage: scripts/deps.sh [PURPOSE...], each one of
+#   linux-release  build the native programs (the linux-release preset), start them
+#   linux          the linux preset: the native programs and every test it runs,
+#                  the release tests among them
+#   win32          the win32 preset: the Windows programs and their tests under Wine
+#   web            the web preset: the page and its tests in headless Chromium
+#   release        scripts/release.sh: the downloads (no Wine, no browser)
+#   bench          the start-up benchmarks (with linux-release, win32 or web)
+#   fresh-root     scripts/fresh-debian.sh
+# (default: all but fresh-root). Every program a build, a script or a test
+# calls comes from a package named here, under the purpose that calls it;
+# none is left to arrive as another package's dependency.
 set -euo pipefail
 
-want_linux=0 want_win32=0 want_web=0 want_bench=0 want_release=0
-[ $# -eq 0 ] && set -- linux win32 web bench release
+# The parts the purposes below are made of.
+builds_any() {
+  # CMake, and git, from which every build of a checkout takes the commit's
+  # time for the dates it writes (packaging/Version.cmake).
+  packages+=(cmake make git)
+}
+translates() {
+  # bindcalc-cli's translations: msgfmt and xgettext, and the locale
+  # definitions from which the build makes zh_CN.UTF-8 with localedef.
+  packages+=(gettext locales)
+}
+builds_native() {
+  # The compiler and Python (which draws the icons).
+  builds_any
+  translates
+  packages+=(g++ python3)
+  # Qt 6 Widgets for the window; fontconfig's headers for the back end,
+  # which loads its configuration on a thread of its own; xcb with DAMAGE for
+  # the X probe, which builds in every build.
+  packages+=(qt6-base-dev libgl-dev libfontconfig-dev libxcb1-dev libxcb-damage0-dev)
+  # bindcalc-cli(1) is written by help2man from the program's --help; gzip
+  # packs the manual pages.
+  packages+=(help2man gzip)
+  # Tahoma for the window's font where it is installed, and a CJK font for
+  # its captions.
+  packages+=(fonts-wine fonts-wqy-zenhei)
+}
+builds_win32() {
+  # The i686 cross compiler (win32 threads: no winpthread DLL to ship) and
+  # its windres.
+  builds_any
+  translates
+  packages+=(python3 g++-mingw-w64-i686-win32 binutils-mingw-w64-i686)
+}
+builds_web() {
+  # Emscripten for the page's module (it brings node and the acorn it runs);
+  # Python serves the page for start.sh --web.
+  builds_any
+  packages+=(python3 emscripten)
+}
+runs_wine() {
+  # Wine with its 32-bit half; Tahoma, and the CJK font that
+  # scripts/wine-prefix.sh and the tests' prefixes link to it for the captions.
+  packages+=(wine wine32:i386 fonts-wine fonts-wqy-microhei)
+}
+finds_windows() {
+  # An X server for windows to open on, and the tools that find, drive and
+  # photograph them.
+  packages+=(xvfb xauth x11-apps xdotool imagemagick)
+}
+releases() {
+  # git for the commit's id and the source archive; msitools for the
+  # MSI (wixl builds it, msibuild and msiinfo adjust and read it), its clock
+  # frozen by faketime; osslsigncode for --sign.
+  packages+=(git msitools wixl faketime osslsigncode)
+  # CPack's .deb: dpkg-shlibdeps for its dependencies, file to find what to
+  # strip, binutils' strip.
+  packages+=(dpkg-dev file binutils)
+}
+
+purposes="linux linux-release win32 web release bench fresh-root"
+[ $# -eq 0 ] && set -- linux win32 web release bench
+packages=()
 for what in "$@"; do
   case "$what" in
-    linux) want_linux=1 ;;
-    win32) want_win32=1 ;;
-    web) want_web=1 ;;
-    bench) want_bench=1 ;;
-    release) want_release=1 ;;
-    *) echo "deps.sh: unknown build '$what' (linux, win32, web, bench or release)" >&2; exit 2 ;;
+    linux-release)
+      # Build the native programs (the linux-release preset) and start them.
+      builds_native ;;
+    linux)
+      # The linux preset: the native programs and their tests.
+      builds_native
+      # GoogleTest's source, built with each toolchain; clang with its
+      # sanitizer runtimes for the fuzz targets.
+      packages+=(googletest clang libclang-rt-14-dev)
+      finds_windows
+      # fontconfig's fc-match for the test of the .deb's caption font.
+      packages+=(fontconfig)
+      # The test that reads the window as a screen reader does: the
+      # accessibility bus (AT-SPI) on a session bus of its own, read from
+      # Python (for /usr/bin/python3).
+      packages+=(at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0)
+      # The release tests build every download and check them: the .deb's
+      # checkers, its manual pages rendered, its bash completion run; pefile
+      # (for /usr/bin/python3) to read the version blocks, openssl for a
+      # throwaway certificate; the MSI installed under Wine.
+      builds_win32
+      builds_web
+      releases
+      runs_wine
+      packages+=(lintian appstream desktop-file-utils man-db bash python3-pefile openssl)
+      ;;
+    win32)
+      # The win32 preset: the Windows programs and their tests under Wine.
+      builds_win32
+      packages+=(googletest)
+      runs_wine
+      finds_windows
+      ;;
+    web)
+      # The web preset: the page, and its tests in headless Chromium through
+      # its WebDriver and Selenium (for /usr/bin/python3), with a CJK font for
+      # the captions.
+      builds_web
+      packages+=(chromium chromium-driver python3-selenium fonts-wqy-zenhei)
+      # npm, which installs the pinned axe-core for the page's accessibility
+      # test. A Node.js from outside Debian brings its own npm and conflicts
+      # with Debian's, so an npm already on the machine is taken as it is.
+      command -v npm >/dev/null || packages+=(npm)
+      ;;
+    release)
+      # scripts/release.sh: the three builds without their tests, and the
+      # packaging; no Wine and no browser.
+      builds_native
+      builds_win32
+      builds_web
+      releases
+      ;;
+    bench)
+      # The start-up benchmarks' clock, display and window finder (with
+      # linux-release, win32 or web for the program under test).
+      packages+=(time xvfb xauth xdotool)
+      ;;
+    fresh-root)
+      # scripts/fresh-debian.sh: mmdebstrap makes the root; slirp4netns is
+      # its way to the archive; ip (iproute2) brings up its loopback; git
+      # clones the checkout into it.
+      packages+=(mmdebstrap slirp4netns iproute2 git)
+      ;;
+    *) echo "deps.sh: unknown purpose '$what' ($purposes)" >&2; exit 2 ;;
   esac
 done
 
-packages=(cmake make g++ python3 googletest)
-# bindcalc-cli's translations: msgfmt and xgettext, and the locale
-# definitions its tests make zh_CN.UTF-8 from (with localedef, in the build).
-packages+=(gettext locales)
-if [ $want_linux = 1 ]; then
-  # Qt 6 Widgets for the native window; a CJK font for its captions (and
-  # Tahoma, for the test that checks it); Xvfb, xcb and xdotool for the test
-  # that closes the real program and for its screenshot; clang with its
-  # sanitizer runtimes for the command-line tool's fuzz target.
-  packages+=(qt6-base-dev libgl-dev libxcb1-dev fonts-wqy-zenhei fonts-wine xvfb xauth x11-apps xdotool imagemagick clang libclang-rt-14-dev)
-  # bindcalc-cli(1) is written by help2man from the program's --help.
-  packages+=(help2man)
-  # xcb's DAMAGE for the X probe that times the window; fontconfig's headers
-  # for the back end, which loads its configuration on a thread of its own.
-  packages+=(libxcb-damage0-dev libfontconfig-dev)
-  # The test that reads the window as a screen reader does: the accessibility
-  # bus (AT-SPI) on a session bus of its own, read from Python.
-  packages+=(at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0)
-fi
-if [ $want_win32 = 1 ]; then
-  # The i686 cross compiler (win32 threads: no winpthread DLL to ship), Wine
-  # with its 32-bit half, an X server for the UI tests, Tahoma and a CJK font
-  # for the captions, and the tools that take the window's screenshot.
-  packages+=(g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth
-             fonts-wine fonts-wqy-microhei x11-apps imagemagick)
-fi
-if [ $want_web = 1 ]; then
-  # Emscripten for the page's module (it brings node and the acorn it runs),
-  # and for its tests headless Chromium, its WebDriver and Selenium, with a
-  # CJK font for the captions.
-  packages+=(emscripten chromium chromium-driver python3-selenium fonts-wqy-zenhei)
-  # npm, which installs axe-core for the page's accessibility test. A Node.js
-  # package from outside Debian brings its own npm and conflicts with
-  # Debian's, so an npm already on the machine is taken as it is.
-  command -v npm >/dev/null || packages+=(npm)
-fi
-if [ $want_release = 1 ]; then
-  # The downloads (scripts/release.sh) and their tests: the MSI (msitools,
-  # its clock frozen by faketime), Authenticode signing, the .deb's tools and
-  # checkers, pefile to read the version blocks, openssl for a test
-  # certificate, man to render the pages.
-  packages+=(git msitools faketime osslsigncode openssl dpkg-dev lintian appstream desktop-file-utils
-             man-db python3-pefile xdotool)
-fi
-if [ $want_bench = 1 ]; then
-  # The start-up benchmarks' X probe (xcb with DAMAGE) and display.
-  packages+=(time xdotool libxcb1-dev libxcb-damage0-dev xvfb)
-fi
-
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi

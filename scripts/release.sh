@@ -8,10 +8,11 @@
 #   bindcalc-VERSION.tar.gz      the source (git archive)
 #   SHA256SUMS                   over all of them
 # The same commit gives the same bytes: every time written is the commit's
-# (SOURCE_DATE_EPOCH), and no build path reaches the programs. With --sign,
-# both executables and the MSI get an Authenticode signature (KEY and CERT
-# in PEM; a signed build is not byte-identical to another, as the signature
-# holds the signing time).
+# (SOURCE_DATE_EPOCH), and no build path reaches the programs; in a tree
+# unpacked from the source archive it makes the same files, less the archive.
+# With --sign, both executables and the MSI get an Authenticode signature
+# (KEY and CERT in PEM; a signed build is not byte-identical to another, as
+# the signature holds the signing time).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,12 +35,24 @@ if [ ${#timestamp[@]} -gt 0 ] && [ ${#sign[@]} -eq 0 ]; then
   echo "release.sh: --timestamp needs --sign" >&2; exit 2
 fi
 
-scripts/deps.sh linux win32 web release
-git rev-parse --verify -q HEAD >/dev/null || { echo "release.sh: $(pwd) is not a git checkout with a commit" >&2; exit 1; }
-if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
-  echo "release.sh: warning: uncommitted changes are built into the programs, but not into the source archive" >&2
+scripts/deps.sh release
+# The commit's time and id: from git in a checkout, or from the file git
+# archive filled in, in an unpacked source archive (which has no .git, and
+# may well lie inside some other checkout).
+if [ -e .git ] && git rev-parse --verify -q HEAD >/dev/null; then
+  from_git=1
+  commit=$(git rev-parse HEAD)
+  export SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+  if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
+    echo "release.sh: warning: uncommitted changes are built into the programs, but not into the source archive" >&2
+  fi
+else
+  from_git=0
+  read -r SOURCE_DATE_EPOCH commit _ <packaging/source-commit || true
+  [[ $SOURCE_DATE_EPOCH =~ ^[0-9]+$ ]] ||
+    { echo "release.sh: $(pwd) is neither a git checkout with a commit nor an unpacked source archive (packaging/source-commit)" >&2; exit 1; }
+  export SOURCE_DATE_EPOCH
 fi
-export SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 # One fixed zone and locale, whatever the builder's: dates and sort orders.
 export TZ=UTC LC_ALL=C.UTF-8
 # And one umask: CPack gives the .deb's folders and its ar members the modes
@@ -93,9 +106,15 @@ mv "$work/linux/deb/bindcalc_${version}_amd64.deb" "$dist/"
 python3 packaging/ziptree.py --epoch "$SOURCE_DATE_EPOCH" --folder "bindcalc-$version-web" \
   --out "$dist/bindcalc-$version-web.zip" "$work/web/site"
 
-git archive --format=tar.gz --prefix="bindcalc-$version/" -o "$dist/bindcalc-$version.tar.gz" HEAD
+# The source archive: git archive fills in packaging/source-commit
+# (.gitattributes), so that a build from it has the commit's time too.
+if [ $from_git = 1 ]; then
+  git archive --format=tar.gz --prefix="bindcalc-$version/" -o "$dist/bindcalc-$version.tar.gz" HEAD
+else
+  echo "release.sh: not a git checkout: the source archive is left out (it is the one this tree was unpacked from)"
+fi
 
 # Every file above, in name order; a further download only has to land in dist/.
 (cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | sort | xargs sha256sum >SHA256SUMS)
-echo "release.sh: bindcalc $version in $dist/:"
+echo "release.sh: bindcalc $version, commit $commit, in $dist/:"
 (cd "$dist" && ls -l --time-style=+ | tail -n +2 | awk '{print "  " $5 "\t" $NF}')

@@ -34,7 +34,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 if [ $target = linux ]; then
-  scripts/deps.sh linux
+  scripts/deps.sh linux-release
   cmake --preset linux-release >/dev/null
   cmake --build --preset linux-release -j"$jobs" --target bindcalc
   exec build/linux-release/ui/bindcalc

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh linux win32 web release
+scripts/deps.sh linux win32 web
 jobs=$(nproc)
 status=0
 for preset in linux win32 web; do

@@ -5,20 +5,28 @@
 #   DIR/b/other/place/src       umask 077, the clock two days ahead (faketime),
 #                               another time zone and locale in the caller
 # The clones hold the working tree as it is (committed or not, untracked
-# files too, ignored ones not), committed with HEAD's author and dates, so
-# both have one commit and SOURCE_DATE_EPOCH. The release tests read
+# files too, ignored ones not), committed with HEAD's dates, so both have one
+# commit and SOURCE_DATE_EPOCH. The release tests read
 # DIR/a/bindcalc/dist and DIR/b/other/place/src/dist.
 set -euo pipefail
 dir=$(realpath -m "$1")
-root=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
+root=$(realpath "$(dirname "$0")/../..")
 rm -rf "$dir"
 mkdir -p "$dir/a/bindcalc" "$dir/b/other/place"
 
-# Clone a: the tree's files, in a fresh repository with one commit.
-(cd "$root" && git ls-files -z --cached --others --exclude-standard |
-  while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
-  tar --null -T - -cf -) | tar -xf - -C "$dir/a/bindcalc"
-stamp=$(git -C "$root" log -1 --format=%cI)
+# Clone a: the tree's files, in a fresh repository with one commit. In a tree
+# unpacked from the source archive (no .git) that is every file but the
+# builds', and the commit's time is the one git archive wrote down.
+if [ -e "$root/.git" ]; then
+  (cd "$root" && git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+    tar --null -T - -cf -) | tar -xf - -C "$dir/a/bindcalc"
+  stamp=$(git -C "$root" log -1 --format=%cI)
+else
+  tar -C "$root" --exclude=./build --exclude=./dist -cf - . | tar -xf - -C "$dir/a/bindcalc"
+  read -r epoch _ <"$root/packaging/source-commit"
+  stamp="$epoch +0000"
+fi
 (
   cd "$dir/a/bindcalc"
   git init -q
