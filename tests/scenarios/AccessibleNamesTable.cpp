@@ -8,12 +8,8 @@
 #include "tests/scenarios/AccessibleNames.h"
 
 int main() {
-    std::string error;
-    const std::vector<AccessibleEntry> table = DesignedAccessibleNames(&error);
-    if (table.empty()) {
-        std::fprintf(stderr, "accessible_names: the design cannot be read: %s\n", error.c_str());
-        return 1;
-    }
+    // A design that cannot be read stops the program with the reader's message.
+    const std::vector<AccessibleEntry> table = DesignedAccessibleNames();
     for (const AccessibleEntry& e : table) {
         if (e.Name.find_first_of("\t\n") != std::string::npos) {
             std::fprintf(stderr, "accessible_names: %s's name holds a tab or a line break\n", e.Control.c_str());

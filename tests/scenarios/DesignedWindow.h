@@ -20,6 +20,9 @@ struct DesignedControl {
     std::string ClassName;       // "TCheckBox" or "TEdit", as the design names it
     int Left, Top, Width, Height;  // at the design's PixelsPerInch
     std::string Caption;         // a check box's; empty for the edit box
+    // What a screen reader says for it: a box's caption, the edit box's
+    // AccessibleName ("绑定值").
+    std::string AccessibleName;
     bool IsCheckBox() const { return ClassName == TCheckBox::ClassName; }
 };
 
@@ -46,12 +49,13 @@ inline const DesignedWindow& Designed() {
         DesignedWindow w{form.Caption, form.ClientWidth, form.ClientHeight, form.Font, form.PixelsPerInch,
                          form.TextHeight, {}};
         for (TControl* c : form.TabOrderList()) {
-            DesignedControl d{c->Name, {}, c->Left, c->Top, c->Width, c->Height, {}};
+            DesignedControl d{c->Name, {}, c->Left, c->Top, c->Width, c->Height, {}, {}};
             // The class as the design names it: the layer is built without
             // RTTI for Windows, so no dynamic_cast tells it.
             for (const forms::design::Object& o : root.Children)
                 if (o.Name == d.Name) d.ClassName = o.ClassName;
-            if (d.IsCheckBox()) d.Caption = static_cast<const TCheckBox*>(c)->Caption;
+            if (d.IsCheckBox()) d.Caption = d.AccessibleName = static_cast<const TCheckBox*>(c)->Caption;
+            else if (d.ClassName == TEdit::ClassName) d.AccessibleName = static_cast<const TEdit*>(c)->AccessibleName;
             w.Controls.push_back(std::move(d));
         }
         return w;

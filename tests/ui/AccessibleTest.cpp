@@ -130,9 +130,8 @@ private:
 // One table for all nine, in tab order: each control's name and role as read
 // back, against what the design says a screen reader must hear.
 TEST(Accessible, EveryControlHasItsNameAndRole) {
-    std::string error;
-    const std::vector<AccessibleEntry> expected = DesignedAccessibleNames(&error);
-    ASSERT_EQ(expected.size(), 9u) << error;
+    const std::vector<AccessibleEntry> expected = DesignedAccessibleNames();
+    ASSERT_EQ(expected.size(), 9u);
     ComThread com;
     Program p;
     const std::vector<HWND> controls = p.Controls();
