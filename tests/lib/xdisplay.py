@@ -1,6 +1,9 @@
 """A private X server and the Wine set-up of scripts/lib/wine.sh, for the
 Python tests (the shell's share scripts/lib/display.sh and wine.sh).
 
+As a program, `xdisplay.py -- COMMAND...` runs COMMAND on a private X server
+and exits with its exit code.
+
     with xdisplay.Xvfb() as display:
         env = xdisplay.wine_env(prefix, display)
         ...
@@ -54,3 +57,11 @@ def wine_keep_server(env):
 def wine_end_server(env):
     """Ends the prefix's wineserver, and every program still running there."""
     _wine_sh("wine_end_server", env, **_QUIET)
+
+
+if __name__ == "__main__":
+    import sys
+    if len(sys.argv) < 3 or sys.argv[1] != "--":
+        raise SystemExit("usage: xdisplay.py -- COMMAND...")
+    with Xvfb() as display:
+        sys.exit(subprocess.run(sys.argv[2:], env=dict(os.environ, DISPLAY=display)).returncode)

@@ -3,9 +3,8 @@
 a screen reader on Linux reads it, through the accessibility bus (AT-SPI).
 
 Run on a session bus of its own (dbus-run-session, which starts the
-accessibility bus on demand): starts an Xvfb of its own (-displayfd picks a
-free display, with no race against another test's) and BINDCALC on it with
-Qt's AT-SPI bridge on, finds its application on the
+accessibility bus on demand): starts an Xvfb of its own (tests/lib/xdisplay.py)
+and BINDCALC on it with Qt's AT-SPI bridge on, finds its application on the
 bus by process id, and checks the name and role of each of its nine
 controls, in tab order, against ACCESSIBLE_NAMES, which prints what the
 design says a screen reader must hear (tests/scenarios/AccessibleNamesTable.cpp).
@@ -15,8 +14,12 @@ import os
 import subprocess
 import sys
 import time
+from pathlib import Path
 
 import gi
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
+import xdisplay  # noqa: E402
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
@@ -58,21 +61,9 @@ def main():
     want = designed(tool)
     if len(want) != 9:
         sys.exit(f"accessible_test: the design gives {len(want)} controls, not 9: {want}")
-    ready, done = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(done), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            pass_fds=(done,), stderr=subprocess.DEVNULL)
-    os.close(done)
-    display = os.read(ready, 16).decode().strip()
-    os.close(ready)
-    if not display:
-        xvfb.kill()
-        sys.exit("accessible_test: Xvfb did not start")
-    env = dict(os.environ, DISPLAY=f":{display}", QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    try:
+    with xdisplay.Xvfb() as display:
+        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         return check(program, want, env)
-    finally:
-        xvfb.terminate()
-        xvfb.wait(10)
 
 
 def check(program, want, env):

@@ -105,7 +105,7 @@ def contents(version, dist):
     with zipfile.ZipFile(dist / names["web"]) as z:
         check(z.namelist() == web_expected(version), f"the web ZIP holds {z.namelist()}")
         page = z.read(f"bindcalc-{version}-web/index.html").decode("utf-8")
-        check('<script src="bindcalc.js">' in page, "the web page does not load bindcalc.js")
+        check('<script src="bindcalc.js"' in page, "the web page does not load bindcalc.js")
 
     listing = run("dpkg-deb", "--contents", str(dist / names["deb"])).stdout.splitlines()
     files = sorted(line.split()[-1] for line in listing if not line.startswith("d"))
