@@ -62,12 +62,24 @@ if [ "${1:-}" = --inside ]; then
     mount --bind "$shared" "$root/build/shared"
     mount -o remount,bind,ro "$root/build/shared"
   fi
+  # This machine's own certificate authorities (/usr/local/share/ca-certificates),
+  # as it trusts them now: a site whose traffic passes a proxy of its own is
+  # reached from the root as from the machine.
+  local_cas=0
+  if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
+    cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+    chroot "$root" update-ca-certificates >/dev/null 2>&1 ||
+      { echo "fresh-debian.sh: update-ca-certificates failed in the root" >&2; exit 125; }
+    local_cas=1
+  fi
   printf 'nameserver 10.0.2.3\n' >"$root/etc/resolv.conf"
   printf '127.0.0.1\tlocalhost bindcalc-debian\n::1\tlocalhost ip6-localhost ip6-loopback\n' >"$root/etc/hosts"
   # Only what a fresh login would have, and CI's flag when CI runs this.
   env=(HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
        LANG=C.UTF-8 TERM="${TERM:-dumb}" USER=root LOGNAME=root SHELL=/bin/bash)
   [ -n "${CI:-}" ] && env+=(CI="$CI")
+  # Node.js trusts its own list of authorities, not the system's, unless told.
+  [ $local_cas = 1 ] && env+=(NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt)
   # Not exec'd: this shell stays process 1 of the namespace, reaping what
   # COMMAND leaves behind; when it ends, everything in the namespace ends.
   status=0
@@ -105,9 +117,9 @@ for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.l
   [ -f "$f" ] && grep -q '^[^#[:space:]]' "$f" && sources+=("$f")
 done
 [ ${#sources[@]} -gt 0 ] || { echo "fresh-debian.sh: this machine has no apt sources to build the root from" >&2; exit 2; }
-include=()
-grep -qs 'https://' "${sources[@]}" && include=(--include=ca-certificates)
-bootstrap=(mmdebstrap --format=tar --variant=apt --architectures=amd64 "${include[@]}" bookworm)
+# ca-certificates for https: the archive's, where the sources use it, and the
+# npm registry's, from which the web tests install axe-core.
+bootstrap=(mmdebstrap --format=tar --variant=apt --architectures=amd64 --include=ca-certificates bookworm)
 
 # One tarball for each set of sources and options: change either and a new
 # root is made.
