@@ -54,20 +54,23 @@ void CopyAnswer(char* To, const char* From, std::size_t Length) {
     for (std::size_t at = 0; at < size; at += CopyPiece) std::memcpy(To + at, From + at, CopyPiece);
 }
 
-// Lines are read three at a time, from where the first starts: three lines
-// of one to three digits end within 15 bytes, with LF or CRLF.
-constexpr std::size_t GroupLines = 3, GroupBytes = 16;
+// Lines are read six at a time, from where the first starts: six lines of
+// one to three digits end within 30 bytes, with LF or CRLF.
+constexpr std::size_t GroupLines = 6, GroupBytes = 32;
 
-// Bit i set where byte i of the 16 at From is LF. With SSE2, which every
-// x86-64 has, in one compare. The 32-bit Windows build may not assume it,
+// Bit i set where byte i of the 32 at From is LF. With SSE2, which every
+// x86-64 has, in two compares. The 32-bit Windows build may not assume it,
 // and takes 8 bytes at a time in plain arithmetic: a byte that is LF becomes
 // 0 after the XOR, and only a 0 byte keeps its top bit clear through the add
 // and the OR; a multiply whose partial products never meet then gathers the
 // eight top bits into one byte.
 [[gnu::always_inline]] inline unsigned NewlineBits(const char* From) {
 #if defined(__SSE2__)
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(From));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(From));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(From + 16));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, lf))) |
+           static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, lf))) << 16;
 #else
     constexpr std::uint64_t Ones = 0x0101010101010101u, Low7 = 0x7F7F7F7F7F7F7F7Fu, Top = 0x8080808080808080u;
     constexpr std::uint64_t Gather = 0x0102040810204080u;  // bit 8k to bit 56 + k
@@ -305,7 +308,7 @@ void BatchDecoder::EndLine() {
 // number of digits, which no predictor can learn when 1, 2 and 3 digits come
 // mixed (10, 90 and 156 of the 256 values): a misprediction on about every
 // other line, each as costly as answering several lines. Here the ends of
-// three lines are found at once, as bits of a compare of 16 bytes, so every
+// six lines are found at once, as bits of a compare of 32 bytes, so every
 // line's length is known before it is read; its up to four bytes are then
 // taken in one load and found in a table by their own value (LineKey). The
 // branches left are the ones that almost never go the other way: a line not
@@ -322,7 +325,7 @@ const char* BatchDecoder::FeedFast(const char* At, const char* End) {
     char* to = answers + answersSize_;
     std::uint64_t lineNumber = lineNumber_;
     const char* line = At;
-    // The 16 bytes of the group, and 4 from the start of its last line, which
+    // The 32 bytes of the group, and 4 from the start of its last line, which
     // begins within them.
     while (static_cast<std::size_t>(End - line) >= GroupBytes + 4) {
         const char* const group = line;
