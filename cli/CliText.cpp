@@ -143,8 +143,11 @@ constexpr bool ValidKeysShareNoSlot() {
 static_assert(BatchDecoder::ReadyLines::KeySlots == std::size_t{1} << (32 - KeyShift));
 static_assert(ValidKeysShareNoSlot(), "KeyHash sends two valid lines to one place: find another multiplier");
 
-BatchDecoder::ReadyLines MakeReadyLines(bool Json) {
-    BatchDecoder::ReadyLines lines;
+// On the heap: as a static object the 41 KB of tables would be written into
+// the Windows program's .data section, twice, where they are all zeros.
+std::unique_ptr<const BatchDecoder::ReadyLines> MakeReadyLines(bool Json) {
+    auto made = std::make_unique<BatchDecoder::ReadyLines>();
+    BatchDecoder::ReadyLines& lines = *made;
     for (std::int32_t v = 0; v <= calc::BindValueMask; ++v) {
         if ((v & ~calc::BindValueMask) != 0) continue;
         const std::size_t from = lines.Text.size();
@@ -162,7 +165,7 @@ BatchDecoder::ReadyLines MakeReadyLines(bool Json) {
         }
     }
     lines.Text.append(FixedCopy, '\0');  // what the last answer's copy may read past its end
-    return lines;
+    return made;
 }
 
 // Made by the first decoder of its kind and shared by any after it, so that
@@ -171,11 +174,11 @@ BatchDecoder::ReadyLines MakeReadyLines(bool Json) {
 // thread, and no lock that could throw.)
 const BatchDecoder::ReadyLines& ReadyLinesFor(bool Json) {
     if (Json) {
-        static const BatchDecoder::ReadyLines json = MakeReadyLines(true);
-        return json;
+        static const std::unique_ptr<const BatchDecoder::ReadyLines> json = MakeReadyLines(true);
+        return *json;
     }
-    static const BatchDecoder::ReadyLines text = MakeReadyLines(false);
-    return text;
+    static const std::unique_ptr<const BatchDecoder::ReadyLines> text = MakeReadyLines(false);
+    return *text;
 }
 
 }  // namespace
