@@ -66,7 +66,7 @@ public:
     // The end of the input: a last line without a newline still counts, and
     // every answer is handed on.
     void Finish();
-    bool HadErrors() const { return HadErrors_; }
+    bool HadErrors() const { return hadErrors_; }
 
     // Every answer line made once, since there are only 256 valid values:
     // 13 KB of text, or 58 KB of JSON.
@@ -79,6 +79,17 @@ public:
         // Text; Length 0 where the number is no binding value (128 to 255,
         // 384 to 999).
         std::array<Span, 1000> At{};
+        // The answers again, found from the bytes of the line itself, for
+        // the lines that are a valid value's text with LF or CRLF: KeySlots
+        // places, one for each such line, where a multiply of its bytes
+        // sends it. LineLength 0 where no line is.
+        static constexpr std::size_t KeySlots = 2048;
+        struct Keyed {
+            std::uint32_t Key = 0;  // the line's bytes, first lowest, without its LF
+            std::uint32_t LineLength = 0;
+            Span Answer;
+        };
+        std::array<Keyed, KeySlots> ByLine{};
         std::size_t Longest = 0;
     };
 
@@ -88,16 +99,16 @@ private:
     void AddToLine(std::string_view Piece);
     void EndLine();
 
-    const ReadyLines& Lines_;
-    BatchSink& Sink_;
-    std::unique_ptr<char[]> Answers_;  // AnswerBlock, and room for one line more
-    std::size_t AnswersSize_ = 0;
-    calc::BindValueReader Reader_;
-    std::array<char, QuoteKeep> Shown_{};  // the line's start, for its message
-    std::size_t ShownSize_ = 0;
-    std::uint64_t LineNumber_ = 1;
-    bool PendingCr_ = false;  // a chunk ended in CR: part of CRLF, or not
-    bool HadErrors_ = false;
+    const ReadyLines& lines_;
+    BatchSink& sink_;
+    std::unique_ptr<char[]> answers_;  // AnswerBlock, and room for one line more
+    std::size_t answersSize_ = 0;
+    calc::BindValueReader reader_;
+    std::array<char, QuoteKeep> shown_{};  // the line's start, for its message
+    std::size_t shownSize_ = 0;
+    std::uint64_t lineNumber_ = 1;
+    bool pendingCr_ = false;  // a chunk ended in CR: part of CRLF, or not
+    bool hadErrors_ = false;
 };
 
 }  // namespace cli

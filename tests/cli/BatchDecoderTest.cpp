@@ -96,6 +96,57 @@ TEST(BatchDecoder, TheUsualLinesAnswerAsEveryOtherLine) {
     }
 }
 
+TEST(BatchDecoder, LinesThatAlmostAreValuesAnswerAsEveryOtherLine) {
+    // Each line among valid ones, so that the quick path is reading when it
+    // comes; whatever it makes of it must be what the general path makes.
+    const std::string lines[] = {
+        std::string("7\0", 2),        // a NUL after a digit: not "7"
+        std::string("\0", 1),         // a NUL alone
+        std::string("29\0", 3),       // and after two digits
+        "7\r\r",                     // two CRs
+        "\r7",                        // a CR before the digit
+        "\r",                         // a blank CRLF line: skipped
+        "07", "0\r", "00",            // a leading zero; 0 with CRLF; two zeros
+        "128", "255\r", "384", "999", // no binding value
+        "1000", "383\r\r",           // a fourth digit; more than "383\r"
+        "3 ", "+3", "-3", "3a",
+    };
+    const std::string around = "1\n290\n3\r\n45\n383\n0\n12\n";
+    for (const std::string& line : lines) {
+        const std::string input = around + around + line + "\n" + around + around;
+        std::vector<std::size_t> everyByte;
+        for (std::size_t i = 1; i < input.size(); ++i) everyByte.push_back(i);
+        const Result slow = Decode(input, everyByte);
+        const Result fast = Decode(input, {});
+        EXPECT_EQ(fast.Out, slow.Out) << cli::QuoteInput(line);
+        EXPECT_EQ(fast.Errors, slow.Errors) << cli::QuoteInput(line);
+    }
+}
+
+TEST(BatchDecoder, ValuesInAnyOrderAnswerWhereverTheBlockEnds) {
+    // Valid values in a scrambled order, with LF and CRLF, cut once at each
+    // byte: the quick path starts and stops at every place in its groups of
+    // lines and near every end of a block.
+    std::string input;
+    std::uint32_t seed = 1;
+    for (int i = 0; i < 120; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        int v = static_cast<int>((seed >> 16) % 256);
+        if (v >= 128) v += 128;
+        input += std::to_string(v);
+        input += (seed >> 8) % 4 == 0 ? "\r\n" : "\n";
+    }
+    std::vector<std::size_t> everyByte;
+    for (std::size_t i = 1; i < input.size(); ++i) everyByte.push_back(i);
+    const Result slow = Decode(input, everyByte);
+    EXPECT_TRUE(slow.Errors.empty());
+    for (std::size_t cut = 0; cut <= input.size(); ++cut) {
+        const Result split = Decode(input, {cut});
+        EXPECT_TRUE(split.Out == slow.Out) << "cut at " << cut;
+        EXPECT_TRUE(split.Errors.empty()) << "cut at " << cut;
+    }
+}
+
 TEST(BatchDecoder, AnswersBeforeABadLineGoOutBeforeItsMessage) {
     const Result r = Decode("3\n290\nx\n0\n", {});
     EXPECT_EQ(r.Events, (std::vector<std::string>{"answers", "message", "answers"}));

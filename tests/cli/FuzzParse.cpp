@@ -7,7 +7,7 @@
 // - a row matched is the caption byte for byte, or its position in digits;
 // - a value read in two pieces reads as the whole;
 // - decode - gives the same lines and messages wherever its blocks end, and
-//   the same as when every line goes the general way;
+//   the same as when every line goes the general way, in text and in JSON;
 // - a quoted input is valid UTF-8 with no control characters.
 #include "calc/BindParse.h"
 #include "text/Utf8.h"
@@ -54,9 +54,9 @@ struct Decoded final : cli::BatchSink {
     void BadLine(std::string_view Message) override { Errors.emplace_back(Message); }
 };
 
-Decoded DecodeIn(std::string_view Input, std::size_t Cut) {
+Decoded DecodeIn(std::string_view Input, std::size_t Cut, bool Json = false) {
     Decoded d;
-    cli::BatchDecoder decoder(false, d);
+    cli::BatchDecoder decoder(Json, d);
     decoder.Feed(Input.substr(0, Cut));
     decoder.Feed(Input.substr(Cut));
     decoder.Finish();
@@ -65,9 +65,9 @@ Decoded DecodeIn(std::string_view Input, std::size_t Cut) {
 
 // A byte at a time no line is ever whole in one chunk, so every line takes
 // the general way: the oracle for the quick one.
-Decoded DecodeBytewise(std::string_view Input) {
+Decoded DecodeBytewise(std::string_view Input, bool Json = false) {
     Decoded d;
-    cli::BatchDecoder decoder(false, d);
+    cli::BatchDecoder decoder(Json, d);
     for (std::size_t i = 0; i < Input.size(); ++i) decoder.Feed(Input.substr(i, 1));
     decoder.Finish();
     return d;
@@ -111,6 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     Check(whole.Out == parts.Out && whole.Errors == parts.Errors);
     const Decoded bytewise = DecodeBytewise(text);
     Check(whole.Out == bytewise.Out && whole.Errors == bytewise.Errors);
+    const Decoded json = DecodeIn(text, cut, true), jsonBytewise = DecodeBytewise(text, true);
+    Check(json.Out == jsonBytewise.Out && json.Errors == jsonBytewise.Errors);
     for (const std::string& message : whole.Errors) Check(ValidUtf8WithoutControls(message));
     return 0;
 }
