@@ -54,14 +54,20 @@ protected:
     std::vector<HWND> controls;
 };
 
-TEST_F(Win32Form, EveryControlUsesTahomaOfHeightMinus11) {
+// The design's font (Tahoma, height -11), at this prefix's 96 pixels per inch.
+TEST_F(Win32Form, EveryControlUsesTheDesignsFont) {
+    HDC screen = GetDC(nullptr);
+    const int density = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    ASSERT_EQ(density, form->PixelsPerInch) << "the font is scaled at another density";
+    const std::wstring face = text::Widen(form->Font.Name);
     for (HWND c : controls) {
         HFONT font = reinterpret_cast<HFONT>(SendMessageW(c, WM_GETFONT, 0, 0));
         ASSERT_NE(font, nullptr);
         LOGFONTW lf{};
         ASSERT_EQ(GetObjectW(font, sizeof lf, &lf), static_cast<int>(sizeof lf));
-        EXPECT_STREQ(lf.lfFaceName, L"Tahoma");
-        EXPECT_EQ(lf.lfHeight, -11);
+        EXPECT_EQ(lf.lfFaceName, face);
+        EXPECT_EQ(lf.lfHeight, form->Font.Height);
         EXPECT_EQ(lf.lfWeight, FW_NORMAL);
         EXPECT_FALSE(lf.lfItalic || lf.lfUnderline || lf.lfStrikeOut);
         EXPECT_EQ(lf.lfCharSet, DEFAULT_CHARSET);
