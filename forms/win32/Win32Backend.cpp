@@ -45,8 +45,8 @@ std::string Reason(const wchar_t* Format, DWORD Error, const wchar_t* Otherwise,
 // Reads and writes a window's text, in UTF-8.
 std::string WindowText(HWND Window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(Window, text.data(), static_cast<int>(text.size()))));
-    return text::Narrow(text);
+    const int length = GetWindowTextW(Window, text.data(), static_cast<int>(text.size()));
+    return text::Narrow({text.data(), static_cast<std::size_t>(length)});
 }
 
 void SetWindowText(HWND Window, const std::string& Utf8) { SetWindowTextW(Window, Widen(Utf8).c_str()); }
