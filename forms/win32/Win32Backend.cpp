@@ -29,7 +29,7 @@ std::wstring SystemErrorText(DWORD Error) {
 
 namespace {
 
-Backend backend;
+constinit Backend backend;
 
 // Why the system failed, in UTF-8, as Format (for wsprintfW) lays it out
 // with two values: the system's text for Error (or Otherwise, where Error is
