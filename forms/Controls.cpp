@@ -28,7 +28,7 @@ void TControl::SetParent(TWinControl* Value) {
 // Controls that outlive their parent (they have another owner) keep no
 // pointer to it.
 TWinControl::~TWinControl() {
-    for (TControl* control : controls_) control->parent_ = nullptr;
+    for (TComponent* control : controls_) static_cast<TControl*>(control)->parent_ = nullptr;
 }
 
 bool TControl::ReadProperty(TReader& Reader, const forms::design::Property& Prop) {

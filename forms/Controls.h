@@ -60,9 +60,11 @@ public:
     ~TWinControl() override;
 
     int ControlCount() const { return static_cast<int>(controls_.size()); }
-    TControl* Controls(int Index) const { return controls_[static_cast<std::size_t>(Index)]; }
+    TControl* Controls(int Index) const { return static_cast<TControl*>(controls_[static_cast<std::size_t>(Index)]); }
 
 private:
     friend class TControl;
-    std::vector<TControl*> controls_;
+    // Every one a TControl, held as the owners' lists hold components, so
+    // that one copy of std::vector's growth code serves both kinds of list.
+    std::vector<TComponent*> controls_;
 };

@@ -1,7 +1,5 @@
 #include "forms/Forms.h"
 
-#include <algorithm>
-
 namespace design = forms::design;
 
 // --- TForm ------------------------------------------------------------------
@@ -84,7 +82,6 @@ bool TForm::ReadRoot(TReader& Reader, const design::Object& Root) {
         if (Reader.Error()) return false;
     }
 
-    std::vector<std::string_view> bound;
     for (const design::Object& obj : Root.Children) {
         if (FindComponent(obj.Name)) return Reader.Fail(obj.Line, {"a second control named '", obj.Name, "'"});
         const TPublished::FieldEntry* field = published.FindField(obj.Name);
@@ -98,7 +95,6 @@ bool TForm::ReadRoot(TReader& Reader, const design::Object& Root) {
         TControl* control = field->Create(this);
         control->Name = obj.Name;
         control->Parent = this;
-        bound.push_back(field->Name);
         for (const design::Property& prop : obj.Properties) {
             if (!control->ReadProperty(Reader, prop))
                 return Reader.Fail(prop.Line,
@@ -109,8 +105,9 @@ bool TForm::ReadRoot(TReader& Reader, const design::Object& Root) {
             return Reader.Fail(obj.Children.front().Line,
                                {"'", obj.Name, "' is a ", obj.ClassName, " and holds no controls"});
     }
+    // A field is bound where the form owns the control of its name, made above.
     for (const TPublished::FieldEntry& field : published.Fields())
-        if (std::find(bound.begin(), bound.end(), field.Name) == bound.end())
+        if (!FindComponent(field.Name))
             return Reader.Fail(Root.Line, {"'", field.Name, "' of ", form, " is missing from the design"});
     return true;
 }
@@ -123,8 +120,8 @@ bool TForm::Fail(std::initializer_list<std::string_view> Message) {
 }
 
 std::vector<TControl*> TForm::TabOrderList() const {
-    std::vector<TControl*> controls;
-    for (int i = 0; i < ControlCount(); ++i) controls.push_back(Controls(i));
+    std::vector<TControl*> controls(static_cast<std::size_t>(ControlCount()));
+    for (std::size_t i = 0; i < controls.size(); ++i) controls[i] = Controls(static_cast<int>(i));
     // An insertion sort, stable, as nine controls need no more. A control
     // with no TabOrder of its own (-1, as unsigned the largest) comes after
     // those that have one.

@@ -8,9 +8,6 @@
 #include <objbase.h>
 #include <oleacc.h>
 
-#include <algorithm>
-#include <vector>
-
 #include "forms/Forms.h"
 #include "forms/StdCtrls.h"
 #include "text/Utf16.h"
@@ -32,13 +29,24 @@ std::wstring SystemErrorText(DWORD Error) {
 
 namespace {
 
-Backend backend;
+constinit Backend backend;
+
+// Why the system failed, in UTF-8, as Format (for wsprintfW) lays it out
+// with two values: the system's text for Error (or Otherwise, where Error is
+// 0), then Value. L"%s (error %lu)" gives "Access is denied. (error 5)". A
+// system text is a few hundred characters at most, well within the 1,024
+// that wsprintfW writes.
+std::string Reason(const wchar_t* Format, DWORD Error, const wchar_t* Otherwise, DWORD Value) {
+    wchar_t text[1024];
+    wsprintfW(text, Format, Error ? SystemErrorText(Error).c_str() : Otherwise, Value);
+    return text::Narrow(text);
+}
 
 // Reads and writes a window's text, in UTF-8.
 std::string WindowText(HWND Window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(Window, text.data(), static_cast<int>(text.size()))));
-    return text::Narrow(text);
+    const int length = GetWindowTextW(Window, text.data(), static_cast<int>(text.size()));
+    return text::Narrow({text.data(), static_cast<std::size_t>(length)});
 }
 
 void SetWindowText(HWND Window, const std::string& Utf8) { SetWindowTextW(Window, Widen(Utf8).c_str()); }
@@ -78,17 +86,20 @@ struct Scale {
     int operator()(int v) const { return MulDiv(v, M, D); }
 };
 
-class Win32Form;
-
+// A control's window, which keeps its peer in GWLP_USERDATA: the form finds
+// the peer behind a child's notification there, with no list of its own.
 class Win32Window : public forms::native::Control {
 public:
-    explicit Win32Window(HWND Window) : hwnd_(Window) {}
+    explicit Win32Window(HWND Window) : hwnd_(Window) {
+        SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
     ~Win32Window() override {
         if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
     }
     void SetText(const std::string& Text) override { SetWindowText(hwnd_, Text); }
     std::string GetText() const override { return WindowText(hwnd_); }
-    HWND Handle() const { return hwnd_; }
+    // Runs when the control tells its form it was clicked (BN_CLICKED).
+    virtual void Clicked() {}
 
 protected:
     HWND hwnd_;
@@ -96,19 +107,17 @@ protected:
 
 class Win32CheckBox final : public Win32Window {
 public:
-    Win32CheckBox(HWND Window, TCheckBox& Box, Win32Form& Form);
-    ~Win32CheckBox() override;
+    Win32CheckBox(HWND Window, TCheckBox& Box) : Win32Window(Window), box_(Box) {}
     void SetChecked(bool Checked) override {
         // BM_SETCHECK sends no BN_CLICKED: TCheckBox raises OnClick itself
         // for a change made by code, so it is raised once either way.
         SendMessageW(hwnd_, BM_SETCHECK, Checked ? BST_CHECKED : BST_UNCHECKED, 0);
     }
     bool GetChecked() const override { return SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
-    TCheckBox& Box() const { return box_; }
+    void Clicked() override { box_.Click(); }
 
 private:
     TCheckBox& box_;
-    Win32Form& form_;
 };
 
 class Win32Form final : public forms::native::Form {
@@ -157,18 +166,16 @@ public:
         return child;
     }
 
-    void AddCheckBox(Win32CheckBox* Box) { boxes_.push_back(Box); }
-    void RemoveCheckBox(Win32CheckBox* Box) { boxes_.erase(std::remove(boxes_.begin(), boxes_.end(), Box), boxes_.end()); }
-
     LRESULT Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
         switch (Msg) {
             case WM_COMMAND:
-                if (HIWORD(WParam) == BN_CLICKED && LParam) {
-                    for (Win32CheckBox* box : boxes_)
-                        if (box->Handle() == reinterpret_cast<HWND>(LParam)) {
-                            box->Box().Click();
-                            return 0;
-                        }
+                // Only a child's peer is asked: another program may post any window here.
+                if (HIWORD(WParam) == BN_CLICKED && LParam && IsChild(hwnd_, reinterpret_cast<HWND>(LParam))) {
+                    if (auto* control = reinterpret_cast<Win32Window*>(
+                            GetWindowLongPtrW(reinterpret_cast<HWND>(LParam), GWLP_USERDATA))) {
+                        control->Clicked();
+                        return 0;
+                    }
                 }
                 break;
             case WM_ACTIVATE:
@@ -208,7 +215,6 @@ private:
     Scale scale_;
     int nextId_ = FirstControlId;
     HWND lastFocus_ = nullptr;
-    std::vector<Win32CheckBox*> boxes_;
 };
 
 LRESULT CALLBACK FormProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
@@ -278,11 +284,7 @@ POINT PlaceOf(const forms::native::FormOptions& Options, Scale S, int Width, int
 // failed to start, sets none.
 void Backend::NoteFailure() {
     const DWORD error = GetLastError();
-    std::wstring text = error ? SystemErrorText(error) : L"the system gave no reason";
-    wchar_t code[32];
-    wsprintfW(code, L" (error %lu)", error);
-    text += code;
-    failure_ = text::Narrow(text);
+    failure_ = Reason(L"%s (error %lu)", error, L"the system gave no reason", error);
 }
 
 void Backend::Start(const forms::native::Program& Program) {
@@ -352,15 +354,6 @@ std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form, const form
     return peer;
 }
 
-namespace {
-
-Win32CheckBox::Win32CheckBox(HWND Window, TCheckBox& Box, Win32Form& Form) : Win32Window(Window), box_(Box), form_(Form) {
-    form_.AddCheckBox(this);
-}
-Win32CheckBox::~Win32CheckBox() { form_.RemoveCheckBox(this); }
-
-}  // namespace
-
 std::unique_ptr<forms::native::Control> Backend::CreateCheckBox(TCheckBox& Box, forms::native::Form& Parent) {
     auto& form = static_cast<Win32Form&>(Parent);  // made by CreateForm above
     // BS_AUTOCHECKBOX: two states only, toggled by the control on a click or
@@ -371,7 +364,7 @@ std::unique_ptr<forms::native::Control> Backend::CreateCheckBox(TCheckBox& Box, 
         NoteFailure();
         return nullptr;
     }
-    auto peer = std::make_unique<Win32CheckBox>(hwnd, Box, form);
+    auto peer = std::make_unique<Win32CheckBox>(hwnd, Box);
     if (Box.Checked) peer->SetChecked(true);
     return peer;
 }
@@ -413,7 +406,6 @@ class Win32Edit final : public Win32Window {
 public:
     Win32Edit(HWND Window, std::string Name) : Win32Window(Window), name_(std::move(Name)) {
         if (name_.empty()) return;
-        SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         proc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
     }
     ~Win32Edit() override {
@@ -463,14 +455,12 @@ forms::native::RunResult Backend::Run(forms::native::Form& Main) {
             // The loop cannot go on. Said out loud and ended with exit code 1,
             // so that it is never taken for the user closing the window.
             const DWORD error = GetLastError();
-            wchar_t detail[64];
-            if (error) wsprintfW(detail, L" (GetMessageW, error %lu)", error);
-            else wsprintfW(detail, L"GetMessageW returned 0x%08lX and gave no error code.", static_cast<DWORD>(got));
-            std::wstring text = Widen(program_.Title);
-            text += L" has to stop: the window system could not deliver its messages.\n\n";
-            if (error) text += SystemErrorText(error);
-            text += detail;
-            return {forms::native::RunResult::Failed, {text::Narrow(text)}};
+            const std::string reason = error ? Reason(L"%s (GetMessageW, error %lu)", error, nullptr, error)
+                                             : Reason(L"%sGetMessageW returned 0x%08lX and gave no error code.", 0, L"",
+                                                      static_cast<DWORD>(got));
+            return {forms::native::RunResult::Failed,
+                    {forms::Concat({program_.Title,
+                                    " has to stop: the window system could not deliver its messages.\n\n", reason})}};
         }
         // The dialog manager gives Tab and Shift+Tab their meaning among the
         // form's controls; everything else is dispatched as usual.
