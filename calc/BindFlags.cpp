@@ -13,13 +13,6 @@ std::int32_t CalcBindValue(const BindStates& States) {
     return value;
 }
 
-void AppendDecimal(std::string& Out, std::uint64_t N) {
-    // to_chars: no locale, so no grouping and ASCII digits wherever it runs.
-    char digits[20];  // 2^64 - 1 has 20 digits
-    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, N);
-    Out.append(digits, end.ptr);
-}
-
 std::string BindValueText(std::int32_t Value) {
     // A binding value is never negative; should another int come here it
     // keeps its sign rather than print as a different number.
