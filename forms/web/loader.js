@@ -13,7 +13,8 @@ let text = "@MODULE@";
   // say), in the page and in the console.
   function fail(what) {
     console.error(what);
-    showProblem("@DESCRIPTION@ could not start: " + what);  // the page's (page.html.in)
+    // showProblem is the page's (page.html.in).
+    showProblem("@DESCRIPTION@ could not start: " + what);
   }
 
   function start() {
