@@ -19,12 +19,11 @@ let text = "@MODULE@";
 
   function start() {
     if (!wasm) throw "this browser has no WebAssembly";
-    // A character of the string is one byte of the module, moved up by a
-    // shift that pack.js chooses and writes in place of "@SHIFT@" (it says
-    // why): Uint8Array keeps the low byte of each code unit less that, and
-    // every one is below 256.
+    // A character of the string is one byte of the module XORed with a mask
+    // that pack.js chooses and writes in place of "@MASK@" (it says why),
+    // and every one is below 256.
     var bytes = new Uint8Array(text.length);
-    for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i) - "@SHIFT@";
+    for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i) ^ "@MASK@";
     var Module = {wasm: bytes};
     // The runtime instantiates Module.wasm through WebAssembly.instantiate,
     // which would finish in a later task; this one does it now.

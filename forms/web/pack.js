@@ -15,13 +15,15 @@
 // into LF, ends the script at "</script" and reads "<!--" as the start of
 // a comment-like block in which the end tag no longer ends it, so a '/' or
 // a '!' after '<' is escaped as well ("\/", "\!", which are the same
-// characters to JavaScript). Each byte is moved up by the same shift first
-// (modulo 256), the one of the 256 whose page gzips smallest, since NUL is
-// the module's second most common byte and its escape costs: a shift of 3
-// takes 306 B off the gzip size. The characters from 128 to 255 are two
-// bytes each in UTF-8, so the page starts with a byte order mark, which
-// makes every browser read it as UTF-8 whatever a server says. Before the
-// page is written, the string is read back as JavaScript reads it and
+// characters to JavaScript). Each byte is XORed with the same mask first,
+// the one of the 256 whose string gzips smallest, since NUL is the module's
+// second most common byte and its escape costs: a mask of 119 takes 359 B
+// off the gzip size, where the best shift (3) takes 306. Gzip takes the
+// string to within 5 % of the module's own gzip size (13,721 B against
+// 13,175), where base64 costs a third more. The characters from 128 to 255
+// are two bytes each in UTF-8, so the page starts with a byte order mark,
+// which makes every browser read it as UTF-8 whatever a server says. Before
+// the page is written, the string is read back as JavaScript reads it and
 // compared with the module, and the script is checked for anything the
 // parser would change.
 //
@@ -43,9 +45,9 @@ function fail(message) {
 const ESCAPES = {0x0a: "\\n", 0x0d: "\\r", 0x22: '\\"', 0x5c: "\\\\"};
 const isDigit = b => b >= 0x30 && b <= 0x39;
 
-// The module's bytes, each moved up by shift, as the text of a string literal.
-function moduleString(bytes, shift) {
-  const moved = bytes.map(b => (b + shift) & 0xff);
+// The module's bytes, each XORed with mask, as the text of a string literal.
+function moduleString(bytes, mask) {
+  const moved = bytes.map(b => b ^ mask);
   const parts = [];
   for (let i = 0; i < moved.length; i++) {
     const b = moved[i];
@@ -56,10 +58,10 @@ function moduleString(bytes, shift) {
   return parts.join("");
 }
 
-// Reads the string back as JavaScript does and takes the shift off again.
-function checkModuleString(text, bytes, shift) {
+// Reads the string back as JavaScript does and takes the mask off again.
+function checkModuleString(text, bytes, mask) {
   const back = new Function(`"use strict"; return "${text}";`)();
-  if (back.length !== bytes.length || bytes.some((b, i) => ((back.charCodeAt(i) - shift) & 0xff) !== b))
+  if (back.length !== bytes.length || bytes.some((b, i) => (back.charCodeAt(i) ^ mask) !== b))
     fail("the module's string does not read back as the module");
 }
 
@@ -202,7 +204,7 @@ function main() {
     fail(`${runtimeFile} does not begin with 'var Module=Module;', which keeps ${loader}'s Module`);
   for (const field of ["@MODULE@", "@RUNTIME@", "@DESCRIPTION@"])
     if (template.split(field).length !== 2) fail(`${loader} must hold ${field} once`);
-  if (template.split('- "@SHIFT@";').length !== 2) fail(`${loader} must hold - "@SHIFT@"; once, in code`);
+  if (template.split('^ "@MASK@";').length !== 2) fail(`${loader} must hold ^ "@MASK@"; once, in code`);
   if (page.split("<script>@SCRIPT@</script>").length !== 2) fail(`${pageFile} must hold <script>@SCRIPT@</script> once`);
   // The loader's comments and indentation are for its reader.
   const lines = template.split("\n").map(l => l.trim()).filter(l => l && !l.startsWith("//"));
@@ -212,13 +214,13 @@ function main() {
   const code = minify(script);
   const module = fs.readFileSync(moduleFile);
   let best = null;
-  for (let shift = 0; shift < 256; shift++) {
-    const text = moduleString(module, shift);
+  for (let mask = 0; mask < 256; mask++) {
+    const text = moduleString(module, mask);
     const size = zlib.gzipSync(text, {level: 9}).length;
-    if (!best || size < best.size) best = {shift, text, size};
+    if (!best || size < best.size) best = {mask, text, size};
   }
-  checkModuleString(best.text, module, best.shift);
-  const packed = code.replace('"@SHIFT@"', best.shift).replace("@MODULE@", () => best.text);
+  checkModuleString(best.text, module, best.mask);
+  const packed = code.replace('"@MASK@"', best.mask).replace("@MODULE@", () => best.text);
   // What the HTML parser would change or end early, outside the module's string too.
   const changed = packed.match(/\0|\r|<\/script|<!--/i);
   if (changed) fail(`the script holds ${JSON.stringify(changed[0])}, which the page's parser would not keep`);
