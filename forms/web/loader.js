@@ -1,11 +1,11 @@
-// The page's script, which pack.js fills in: the program's module, as a
-// string of one character a byte, and the runtime Emscripten writes for it,
-// in a block and a function of their own, so that the page's globals stay
-// its own. The module comes first, which gzips 90 B smaller than after the
-// code. It is compiled and started at once, while the page is still being
-// read, as a script written into the page would be: nothing waits for a
-// later task, and a page opened from file:// needs no fetch of a .wasm,
-// which the browser would refuse.
+// The page's script, which pack.js fills in and writes into the page: the
+// program's module, as a string of one character a byte, and the runtime
+// Emscripten writes for it, in a block and a function of their own, so that
+// the page's globals stay its own. The module comes first, which gzips 90 B
+// smaller than after the code. It is compiled and started at once, while the
+// page is still being read: nothing waits for a later task, and a page
+// opened from file:// fetches nothing, where the browser would refuse the
+// fetch of a .wasm.
 {
 let text = "@MODULE@";
 (function(wasm) {
@@ -13,15 +13,17 @@ let text = "@MODULE@";
   // say), in the page and in the console.
   function fail(what) {
     console.error(what);
-    showProblem("@DESCRIPTION@ could not start: " + what);  // the page's (page.html.in)
+    // showProblem is the page's (page.html.in).
+    showProblem("@DESCRIPTION@ could not start: " + what);
   }
 
   function start() {
     if (!wasm) throw "this browser has no WebAssembly";
-    // A character of the string is one byte of the module: Uint8Array keeps
-    // each code unit's low byte, and every one is below 256.
+    // A character of the string is one byte of the module XORed with a mask
+    // that pack.js chooses and writes in place of "@MASK@" (it says why),
+    // and every one is below 256.
     var bytes = new Uint8Array(text.length);
-    for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+    for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i) ^ "@MASK@";
     var Module = {wasm: bytes};
     // The runtime instantiates Module.wasm through WebAssembly.instantiate,
     // which would finish in a later task; this one does it now.

@@ -1,17 +1,31 @@
-// Writes a web page's script from forms/web/loader.js, the module that
-// Emscripten linked and the runtime it wrote for that module; forms_web_page
-// in forms/web/CMakeLists.txt runs it after every link, with node and
-// acorn, which Emscripten itself needs.
+// Writes a web page from its markup (forms/web/page.html.in, as
+// forms_web_page configured it), forms/web/loader.js, the module that
+// Emscripten linked and the runtime it wrote for that module: one file, the
+// script inside the page, because a script in a file of its own costs a page
+// opened from file:// about half its time again. forms_web_page in
+// forms/web/CMakeLists.txt runs it after every link, with node and acorn,
+// which Emscripten itself needs.
 //
-//   node pack.js LOADER RUNTIME.js MODULE.wasm DESCRIPTION OUT.js
+//   node pack.js PAGE LOADER RUNTIME.js MODULE.wasm DESCRIPTION OUT.html
 //
 // The module goes into a JavaScript string of one character a byte: the
-// byte's own character, and an escape for the four that a string cannot hold
-// as they are (LF, CR, '"' and '\'). Gzip takes that to within 3 % of the
-// module's own gzip size, where base64 costs a third more. The characters
-// from 128 to 255 are two bytes each in UTF-8, so the file starts with a byte
-// order mark, which makes every browser read it as UTF-8 whatever a server
-// says.
+// byte's own character, or an escape where the string or the HTML parser
+// would not keep it as it is. A string cannot hold LF, CR, '"' and '\' as
+// they are; the parser of a script element turns NUL into U+FFFD and CR
+// into LF, ends the script at "</script" and reads "<!--" as the start of
+// a comment-like block in which the end tag no longer ends it, so a '/' or
+// a '!' after '<' is escaped as well ("\/", "\!", which are the same
+// characters to JavaScript). Each byte is XORed with the same mask first,
+// the one of the 256 whose string gzips smallest, since NUL is the module's
+// second most common byte and its escape costs: a mask of 119 takes 359 B
+// off the gzip size, where the best shift (3) takes 306. Gzip takes the
+// string to within 5 % of the module's own gzip size (13,721 B against
+// 13,175), where base64 costs a third more. The characters from 128 to 255
+// are two bytes each in UTF-8, so the page starts with a byte order mark,
+// which makes every browser read it as UTF-8 whatever a server says. Before
+// the page is written, the string is read back as JavaScript reads it and
+// compared with the module, and the script is checked for anything the
+// parser would change.
 //
 // Then every function's own names (parameters, variables, inner functions)
 // get the shortest names that change no reference, as a minifier would:
@@ -19,6 +33,7 @@
 // which Debian does not have. That takes 0.4 KB off the gzip size.
 "use strict";
 const fs = require("fs");
+const zlib = require("zlib");
 const acorn = require("acorn");
 const walk = require("acorn-walk");
 
@@ -28,11 +43,26 @@ function fail(message) {
 }
 
 const ESCAPES = {0x0a: "\\n", 0x0d: "\\r", 0x22: '\\"', 0x5c: "\\\\"};
+const isDigit = b => b >= 0x30 && b <= 0x39;
 
-function moduleString(bytes) {
-  let text = "";
-  for (const b of bytes) text += ESCAPES[b] || String.fromCharCode(b);
-  return text;
+// The module's bytes, each XORed with mask, as the text of a string literal.
+function moduleString(bytes, mask) {
+  const moved = bytes.map(b => b ^ mask);
+  const parts = [];
+  for (let i = 0; i < moved.length; i++) {
+    const b = moved[i];
+    if (b === 0) parts.push(isDigit(moved[i + 1]) ? "\\x00" : "\\0");  // "\01" would be one character, 1
+    else if ((b === 0x2f || b === 0x21) && moved[i - 1] === 0x3c) parts.push("\\" + String.fromCharCode(b));
+    else parts.push(ESCAPES[b] || String.fromCharCode(b));
+  }
+  return parts.join("");
+}
+
+// Reads the string back as JavaScript does and takes the mask off again.
+function checkModuleString(text, bytes, mask) {
+  const back = new Function(`"use strict"; return "${text}";`)();
+  if (back.length !== bytes.length || bytes.some((b, i) => (back.charCodeAt(i) ^ mask) !== b))
+    fail("the module's string does not read back as the module");
 }
 
 // The names a renamed binding may take, shortest first.
@@ -160,8 +190,9 @@ function minify(code) {
 
 function main() {
   const args = process.argv.slice(2);
-  if (args.length !== 5) fail("usage: node pack.js LOADER RUNTIME.js MODULE.wasm DESCRIPTION OUT.js");
-  const [loader, runtimeFile, moduleFile, description, out] = args;
+  if (args.length !== 6) fail("usage: node pack.js PAGE LOADER RUNTIME.js MODULE.wasm DESCRIPTION OUT.html");
+  const [pageFile, loader, runtimeFile, moduleFile, description, out] = args;
+  const page = fs.readFileSync(pageFile, "utf8");
   const template = fs.readFileSync(loader, "utf8");
   const runtime = fs.readFileSync(runtimeFile, "utf8").trim();
   // The loader's WebAssembly stands in for the one call the minimal runtime makes.
@@ -173,13 +204,27 @@ function main() {
     fail(`${runtimeFile} does not begin with 'var Module=Module;', which keeps ${loader}'s Module`);
   for (const field of ["@MODULE@", "@RUNTIME@", "@DESCRIPTION@"])
     if (template.split(field).length !== 2) fail(`${loader} must hold ${field} once`);
+  if (template.split('^ "@MASK@";').length !== 2) fail(`${loader} must hold ^ "@MASK@"; once, in code`);
+  if (page.split("<script>@SCRIPT@</script>").length !== 2) fail(`${pageFile} must hold <script>@SCRIPT@</script> once`);
   // The loader's comments and indentation are for its reader.
   const lines = template.split("\n").map(l => l.trim()).filter(l => l && !l.startsWith("//"));
   const text = JSON.stringify(description).slice(1, -1);
   // A placeholder string while renaming, so that the parser need not read the module.
   const script = lines.join("\n").replace("@DESCRIPTION@", () => text).replace("@RUNTIME@", () => runtime);
-  const packed = minify(script).replace("@MODULE@", () => moduleString(fs.readFileSync(moduleFile)));
-  fs.writeFileSync(out, "\ufeff" + packed);
+  const code = minify(script);
+  const module = fs.readFileSync(moduleFile);
+  let best = null;
+  for (let mask = 0; mask < 256; mask++) {
+    const text = moduleString(module, mask);
+    const size = zlib.gzipSync(text, {level: 9}).length;
+    if (!best || size < best.size) best = {mask, text, size};
+  }
+  checkModuleString(best.text, module, best.mask);
+  const packed = code.replace('"@MASK@"', best.mask).replace("@MODULE@", () => best.text);
+  // What the HTML parser would change or end early, outside the module's string too.
+  const changed = packed.match(/\0|\r|<\/script|<!--/i);
+  if (changed) fail(`the script holds ${JSON.stringify(changed[0])}, which the page's parser would not keep`);
+  fs.writeFileSync(out, "\ufeff" + page.replace("@SCRIPT@", () => packed));
 }
 
 main();

@@ -62,7 +62,7 @@ def zip_expected(version):
 
 def web_expected(version):
     folder = f"bindcalc-{version}-web/"
-    return [folder + name for name in ("bindcalc.js", "bindcalc.png", "index.html")]
+    return [folder + name for name in ("bindcalc.png", "index.html")]
 
 
 def metainfo_path():
@@ -105,7 +105,8 @@ def contents(version, dist):
     with zipfile.ZipFile(dist / names["web"]) as z:
         check(z.namelist() == web_expected(version), f"the web ZIP holds {z.namelist()}")
         page = z.read(f"bindcalc-{version}-web/index.html").decode("utf-8")
-        check('<script src="bindcalc.js"' in page, "the web page does not load bindcalc.js")
+        check(page.startswith("\ufeff") and "<script src=" not in page and "WebAssembly" in page,
+              "the web page is not one UTF-8 file with the module in its own script")
 
     listing = run("dpkg-deb", "--contents", str(dist / names["deb"])).stdout.splitlines()
     files = sorted(line.split()[-1] for line in listing if not line.startswith("d"))
@@ -211,7 +212,7 @@ def repro(version, dist, other):
     # No build folder in any program (-ffile-prefix-map): each clone's own path.
     programs = dict(exes_from_zip(version, dist))
     with zipfile.ZipFile(dist / artefacts(version)["web"]) as z:
-        programs["web bindcalc.js"] = z.read(f"bindcalc-{version}-web/bindcalc.js")
+        programs["web index.html"] = z.read(f"bindcalc-{version}-web/index.html")
     with tempfile.TemporaryDirectory() as tmp:
         subprocess.run(["dpkg-deb", "-x", str(dist / artefacts(version)["deb"]), tmp], check=True)
         for name in ("bindcalc", "bindcalc-cli"):

@@ -4,7 +4,8 @@ presses through WebDriver. It checks what the page shows at start, its focus
 and Tab order, the value after every change of a box (the scenario table every
 UI test replays), typed text, the layout, its fonts and colours, what it
 fetches, the console, the size of what a visitor downloads, and what a start
-with a design that does not fit tells the user.
+with a design that does not fit or in a browser without WebAssembly tells the
+user.
 
 What the window must look like comes from the design itself, as the
 component layer reads it (COMMAND prints it with the scenario table).
@@ -16,9 +17,7 @@ import contextlib
 import gzip
 import json
 import pathlib
-import shutil
 import subprocess
-import tempfile
 import sys
 import unittest
 
@@ -37,8 +36,8 @@ CONTROLS = None
 TAB_ORDER = None
 CAPTION = None
 CAPTIONS = None  # the check boxes', in tab order
-# What a visitor downloads: the page, its script (which holds the module) and its icon.
-SITE_FILES = ("index.html", "bindcalc.js", "bindcalc.png")
+# What a visitor downloads: the page (whose script holds the module) and its icon.
+SITE_FILES = ("index.html", "bindcalc.png")
 GZIP_BUDGET = 100_000
 
 # Each control's rectangle relative to the client area; a check box's is its label's.
@@ -242,21 +241,19 @@ class Page(unittest.TestCase):
         self.assertEqual(len(errors), 1, errors)
         self.assertIn(json.dumps(TABLE["broken"], ensure_ascii=False)[1:-1], errors[0])
 
-    def test_a_missing_script_is_reported(self):
-        with tempfile.TemporaryDirectory() as folder:
-            for name in SITE_FILES:  # the site without its script
-                if name != "bindcalc.js":
-                    shutil.copy(pathlib.Path(SITE) / name, folder)
-            self.open((pathlib.Path(folder) / "index.html").as_uri(), ready=".error")
+    def test_a_browser_without_webassembly_is_told(self):
+        hide = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": "delete window.WebAssembly"})
+        try:
+            self.open(self.url, ready=".error")
             alerts = self.js(self.ALERTS_JS)
+        finally:
+            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": hide["identifier"]})
         self.assertEqual(len(alerts), 1, alerts)
-        self.assertEqual(alerts[0][0], "zh-Hans")
-        self.assertIn("找不到 bindcalc.js", alerts[0][1])
-        self.assertIn("bindcalc.js, which belongs next to this page, is missing", alerts[0][2])
-        # The browser's own complaint about the file, the one error expected here.
+        self.assertEqual(alerts[0][:2], ["zh-Hans", "计算器无法启动。 "])
+        self.assertIn("could not start: this browser has no WebAssembly", alerts[0][2])
         errors = [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
         self.assertEqual(len(errors), 1, errors)
-        self.assertIn("bindcalc.js", errors[0])
+        self.assertIn("this browser has no WebAssembly", errors[0])
 
     def test_works_from_file(self):
         self.open((pathlib.Path(SITE).resolve() / "index.html").as_uri())
