@@ -197,7 +197,13 @@ const char* SystemColorCss(TColor Color) {
 std::string ColorCss(TColor Color) {
     if (IsSystemColor(Color)) return SystemColorCss(Color);
     const TRgb rgb = ColorToRgb(Color);
-    return "rgb(" + std::to_string(rgb.Red) + " " + std::to_string(rgb.Green) + " " + std::to_string(rgb.Blue) + ")";
+    std::string css = "rgb(";
+    for (const int part : {rgb.Red, rgb.Green, rgb.Blue}) {
+        css += std::to_string(part);
+        css += ' ';
+    }
+    css.back() = ')';
+    return css;
 }
 
 // Where the design's font has no glyph, such as for Chinese captions, these
