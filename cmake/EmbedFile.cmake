@@ -2,7 +2,16 @@
 if(NOT EXISTS "${IN}")
   message(FATAL_ERROR "EmbedFile: ${IN} does not exist")
 endif()
-file(READ "${IN}" hex HEX)
+# UNINDENT leaves out the spaces that begin a line, which the parser reads
+# past and the page would download (a third of Unit1.dfm's 1,698 B); every
+# line break stays, so that a message names the same line.
+if(UNINDENT)
+  file(READ "${IN}" text)
+  string(REGEX REPLACE "(^|\n) +" "\\1" text "${text}")
+  string(HEX "${text}" hex)
+else()
+  file(READ "${IN}" hex HEX)
+endif()
 string(LENGTH "${hex}" hexlen)
 math(EXPR size "${hexlen} / 2")
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")

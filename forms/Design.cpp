@@ -1,6 +1,5 @@
 #include "forms/Design.h"
 
-#include <cctype>
 #include <cstdint>
 
 #include "text/Utf8.h"
@@ -14,9 +13,11 @@ TError DesignError(std::string_view File, int Line, std::string_view Reason) {
 namespace design {
 namespace {
 
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
-bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+// ASCII alone, whatever the C library's locale says of the bytes above 127.
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsIdentStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool IsIdentChar(char c) { return IsIdentStart(c) || IsDigit(c); }
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Every step returns false once it has met a fault, which Fail has kept with
 // the line it was met on; the callers pass that false straight up.
@@ -240,7 +241,7 @@ private:
 bool SameText(std::string_view A, std::string_view B) {
     if (A.size() != B.size()) return false;
     for (std::size_t i = 0; i < A.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(A[i])) != std::tolower(static_cast<unsigned char>(B[i])))
+        if (Lower(A[i]) != Lower(B[i]))
             return false;
     return true;
 }

@@ -115,14 +115,20 @@ EM_JS(void, forms_web_set_text, (int handle, const char* value), {
 });
 
 // The length in UTF-8 bytes of the text, which forms_web_copy_text then copies.
+// The browser's own encoder does the UTF-8, so that the runtime's need not
+// be in the page (266 B of gzip).
 EM_JS(int, forms_web_text_length, (int handle), {
     var peer = Module.formsWeb[handle];
-    return lengthBytesUTF8(peer.text ? peer.text.textContent : peer.input.value);
+    return new TextEncoder().encode(peer.text ? peer.text.textContent : peer.input.value).length;
 });
 
+// The text and a NUL after it, into the size bytes at buffer: forms_web_text_length's
+// count and 1 (a shorter size would cut it, even inside a character).
 EM_JS(void, forms_web_copy_text, (int handle, char* buffer, int size), {
     var peer = Module.formsWeb[handle];
-    stringToUTF8(peer.text ? peer.text.textContent : peer.input.value, buffer, size);
+    var bytes = new TextEncoder().encode(peer.text ? peer.text.textContent : peer.input.value).subarray(0, size - 1);
+    HEAPU8.set(bytes, buffer);
+    HEAPU8[buffer + bytes.length] = 0;
 });
 
 EM_JS(void, forms_web_set_checked, (int handle, int checked), { Module.formsWeb[handle].input.checked = checked != 0; });
@@ -191,7 +197,13 @@ const char* SystemColorCss(TColor Color) {
 std::string ColorCss(TColor Color) {
     if (IsSystemColor(Color)) return SystemColorCss(Color);
     const TRgb rgb = ColorToRgb(Color);
-    return "rgb(" + std::to_string(rgb.Red) + " " + std::to_string(rgb.Green) + " " + std::to_string(rgb.Blue) + ")";
+    std::string css = "rgb(";
+    for (const int part : {rgb.Red, rgb.Green, rgb.Blue}) {
+        css += std::to_string(part);
+        css += ' ';
+    }
+    css.back() = ')';
+    return css;
 }
 
 // Where the design's font has no glyph, such as for Chinese captions, these

@@ -188,13 +188,31 @@ function minify(code) {
   return code;
 }
 
+// The runtime makes a view of every type on the heap, where the back end's
+// functions read and write bytes alone: a view that nothing else names goes,
+// with its name in the declaration (HEAP8 to HEAPF64 less HEAPU8: 64 B of
+// gzip). The runtime's shape is checked, so that a new one fails here.
+function dropUnusedViews(runtime, file) {
+  const declaration = /\bvar ((?:HEAP\w+,)*HEAP\w+);/;
+  const names = (runtime.match(declaration) || fail(`${file} declares no heap views`))[1].split(",");
+  const kept = [];
+  for (const name of names) {
+    const made = new RegExp(`\\b${name}=new \\w+Array\\(\\w+\\);?`);
+    if (!made.test(runtime)) fail(`${file} declares ${name}, but does not make it as 'NAME=new TypeArray(buffer)'`);
+    // Named twice: where it is declared and where it is made.
+    if (runtime.split(new RegExp(`\\b${name}\\b`)).length > 3) kept.push(name);
+    else runtime = runtime.replace(made, "");
+  }
+  return runtime.replace(declaration, () => (kept.length ? `var ${kept.join(",")};` : ""));
+}
+
 function main() {
   const args = process.argv.slice(2);
   if (args.length !== 6) fail("usage: node pack.js PAGE LOADER RUNTIME.js MODULE.wasm DESCRIPTION OUT.html");
   const [pageFile, loader, runtimeFile, moduleFile, description, out] = args;
   const page = fs.readFileSync(pageFile, "utf8");
   const template = fs.readFileSync(loader, "utf8");
-  const runtime = fs.readFileSync(runtimeFile, "utf8").trim();
+  const runtime = dropUnusedViews(fs.readFileSync(runtimeFile, "utf8").trim(), runtimeFile);
   // The loader's WebAssembly stands in for the one call the minimal runtime makes.
   const calls = runtime.match(/\bWebAssembly\.\w+/g) || [];
   if (calls.join() !== "WebAssembly.instantiate")
