@@ -53,6 +53,8 @@ builds_web() {
   # Python serves the page for start.sh --web.
   builds_any
   packages+=(python3 emscripten)
+  # Binaryen's wasm-opt, which the build runs once more over the module.
+  packages+=(binaryen)
 }
 runs_wine() {
   # Wine with its 32-bit half; Tahoma, and the CJK font that
