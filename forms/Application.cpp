@@ -53,6 +53,6 @@ void forms::native::WriteError(std::string_view Title, const forms::TError& Erro
 }
 
 void TApplication::Stop(const forms::TError& E) {
-    backend_->ShowError(E);
+    ShowException(E);
     ExitCode = 1;
 }

@@ -154,19 +154,16 @@ bool TForm::HandleNeeded(bool OwnTaskbarButton) {
     if (native_) return true;
     forms::native::Backend* backend = forms::native::CurrentBackend();
     if (!backend) return Fail({"the form '", Name, "' was shown before TApplication::Initialize"});
+    // The window or control the system refused, with the system's reason.
+    auto refused = [&](std::string_view Kind, std::string_view Refused) {
+        const std::string why = backend->FailureReason();
+        return Fail({"cannot create the ", Kind, " '", Refused, "'", why.empty() ? "" : ": ", why});
+    };
     native_ = backend->CreateForm(*this, WindowOptions(OwnTaskbarButton));
-    std::string_view kind = "window", name = Name;
-    if (native_) {
-        for (TControl* control : TabOrderList()) {
-            if (control->CreateNative(*NativeForm())) continue;
-            kind = "control";
-            name = control->Name;
-            break;
-        }
-        if (kind == "window") return true;
-    }
-    const std::string why = backend->FailureReason();
-    return Fail({"cannot create the ", kind, " '", name, "'", why.empty() ? "" : ": ", why});
+    if (!native_) return refused("window", Name);
+    for (TControl* control : TabOrderList())
+        if (!control->CreateNative(*NativeForm())) return refused("control", control->Name);
+    return true;
 }
 
 // A form is a top-level window, never a control of another.

@@ -103,10 +103,7 @@ public:
     void CreateForm(T*& Reference) {
         Reference = new T(this);
         if (!MainForm) MainForm = Reference;
-        if (Reference->Error()) {
-            ShowException(Reference->Error());
-            ExitCode = 1;
-        }
+        if (Reference->Error()) Stop(Reference->Error());
     }
 
     // Shows the main form and runs the message loop until it is closed;
@@ -124,8 +121,8 @@ public:
     }
 
 private:
-    // Reports an error of the started platform that stops the program: it
-    // ends with ExitCode 1, and Run does nothing more.
+    // Reports an error that stops the program (ShowException): it ends with
+    // ExitCode 1, and Run does nothing more.
     void Stop(const forms::TError& E);
 
     forms::native::Backend* backend_ = nullptr;
