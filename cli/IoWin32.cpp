@@ -2,6 +2,7 @@
 // goes out as UTF-16 to a console, whatever its code page, and as UTF-8 bytes
 // with CRLF line ends to a pipe or a file, where another program (Notepad,
 // say) will read it.
+#include "calc/BindFlags.h"
 #include "cli/Io.h"
 #include "cli/Messages.h"
 
@@ -157,7 +158,7 @@ std::string IoErrorReason() {
     std::string reason = text::Narrow({text, static_cast<std::size_t>(n)});
     if (text != nullptr) LocalFree(text);
     std::string number;
-    for (DWORD e = LastError; number.empty() || e != 0; e /= 10) number.insert(number.begin(), static_cast<char>('0' + e % 10));
+    calc::AppendDecimal(number, LastError);
     return reason.empty() ? Format(Tr("system error %s"), {number}) : reason;
 }
 
