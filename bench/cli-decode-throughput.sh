@@ -88,7 +88,18 @@ while [ $i -lt "$rounds" ]; do
     i=$(( i + 1 ))
 done
 
+# Which quick path decode - takes here: the AVX2 one where the processor
+# has AVX2 and BMI2 (x86-64 builds only).
+wide=
+if [ "$(uname -m)" = x86_64 ] && grep -qw avx2 /proc/cpuinfo && grep -qw bmi2 /proc/cpuinfo; then
+    wide=" with AVX2"
+fi
+
 median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# The median of the rounds' own ratios A/B: a slow spell of the machine
+# that falls on one round then moves both of its runs.
+paired() { paste "$1" "$2" | awk '{ print $1 / $2 }' >"$tmp/ratios"; median "$tmp/ratios"; }
 
 peak() {  # COPIES: peak RSS in KiB of decode - on the input repeated COPIES times
     i=0
@@ -100,18 +111,20 @@ peak() {  # COPIES: peak RSS in KiB of decode - on the input repeated COPIES tim
 awk -v n="$lines" -v r="$rounds" -v bytes="$(wc -c <"$in")" -v out="$out" -v outr="$outr" \
     -v cli="$(median "$tmp/cli")" -v tr="$(median "$tmp/tr")" -v wc="$(median "$tmp/wc")" -v mc="$(median "$tmp/memcpy")" \
     -v clir="$(median "$tmp/cli-random")" -v trr="$(median "$tmp/tr-random")" -v mcr="$(median "$tmp/memcpy-random")" \
-    -v rss1="$(peak 1)" -v rss10="$(peak 10)" -v cores="$(nproc)" -v arch="$(uname -m)" 'BEGIN {
-    printf "bindcalc-cli decode -, %d lines (%d bytes in, %d out), %d cores, %s, median of %d alternated rounds:\n",
-           n, bytes, out, cores, arch, r
+    -v ptr="$(paired "$tmp/cli" "$tmp/tr")" -v ptrr="$(paired "$tmp/cli-random" "$tmp/tr-random")" \
+    -v pmc="$(paired "$tmp/cli" "$tmp/memcpy")" -v pmcr="$(paired "$tmp/cli-random" "$tmp/memcpy-random")" \
+    -v rss1="$(peak 1)" -v rss10="$(peak 10)" -v cores="$(nproc)" -v arch="$(uname -m)" -v wide="$wide" 'BEGIN {
+    printf "bindcalc-cli decode -, %d lines (%d bytes in, %d out), %d cores, %s%s, median of %d alternated rounds:\n",
+           n, bytes, out, cores, arch, wide, r
     printf "values cycling through 0..127, 256..383:\n"
     printf "  decode -  %.3f s  %.1f million lines/s  %.0f MB/s in  %.0f MB/s out\n",
            cli / 1e9, n / (cli / 1e9) / 1e6, bytes / (cli / 1e9) / 1e6, out / (cli / 1e9) / 1e6
-    printf "  tr 0 0    %.3f s    ratio decode/tr      %.2f\n", tr / 1e9, cli / tr
+    printf "  tr 0 0    %.3f s    ratio decode/tr      %.2f  (paired %.2f)\n", tr / 1e9, cli / tr, ptr
     printf "  wc -l     %.3f s    ratio decode/wc      %.2f\n", wc / 1e9, cli / wc
-    printf "  memcpy    %.3f s    ratio decode/memcpy  %.2f  (%.0f MB/s out)\n", mc / 1e9, cli / mc, out / (mc / 1e9) / 1e6
+    printf "  memcpy    %.3f s    ratio decode/memcpy  %.2f  (paired %.2f, %.0f MB/s out)\n", mc / 1e9, cli / mc, pmc, out / (mc / 1e9) / 1e6
     printf "the same values in random order (%d bytes out):\n", outr
     printf "  decode -  %.3f s  %.1f million lines/s  %.0f MB/s out\n", clir / 1e9, n / (clir / 1e9) / 1e6, outr / (clir / 1e9) / 1e6
-    printf "  tr 0 0    %.3f s    ratio decode/tr      %.2f\n", trr / 1e9, clir / trr
-    printf "  memcpy    %.3f s    ratio decode/memcpy  %.2f  (%.0f MB/s out)\n", mcr / 1e9, clir / mcr, outr / (mcr / 1e9) / 1e6
+    printf "  tr 0 0    %.3f s    ratio decode/tr      %.2f  (paired %.2f)\n", trr / 1e9, clir / trr, ptrr
+    printf "  memcpy    %.3f s    ratio decode/memcpy  %.2f  (paired %.2f, %.0f MB/s out)\n", mcr / 1e9, clir / mcr, pmcr, outr / (mcr / 1e9) / 1e6
     printf "  peak RSS  %d KiB for %d lines, %d KiB for %d lines\n", rss1, n, rss10, 10 * n
 }'

@@ -1,6 +1,7 @@
 #include "cli/CliText.h"
 
 #include "cli/Messages.h"
+#include "cli/QuickLines.h"
 #include "text/Utf8.h"
 
 #include <algorithm>
@@ -39,87 +40,69 @@ void AppendBatchLine(std::string& Out, std::int32_t Value, bool Json) {
     Out += '\n';
 }
 
-// Ready-made answers are copied in whole pieces of 16 bytes: a few
-// fixed-size moves instead of a call that works out a length each time. A
-// text answer is at most 99 bytes ("383<TAB>" and all eight captions), so
-// it is copied as 112 bytes whatever its length, with no branch on the
-// length for values in random order to mispredict; JSON ones (23 to 428
-// bytes) are copied up to their length. A copy may read past its answer's
-// end and write past where the next answer will start; the table and the
-// buffer have the room for that.
-constexpr std::size_t CopyPiece = 16, FixedCopy = 112;
+// The quick path with the instructions every processor the build runs on
+// has: 32 bytes, six lines, at a time, and answers copied in 16-byte pieces.
+struct Baseline {
+    // Six lines of one to three digits end within 30 bytes, with LF or CRLF.
+    static constexpr std::size_t GroupBytes = 32, GroupLines = 6, CopyPiece = 16, FixedCopy = 96;
 
-template <bool Fixed>
-void CopyAnswer(char* To, const char* From, std::size_t Length) {
-    const std::size_t size = Fixed ? FixedCopy : Length;
-    for (std::size_t at = 0; at < size; at += CopyPiece) std::memcpy(To + at, From + at, CopyPiece);
-}
-
-// Lines are read six at a time, from where the first starts: six lines of
-// one to three digits end within 30 bytes, with LF or CRLF.
-constexpr std::size_t GroupLines = 6, GroupBytes = 32;
-
-// Bit i set where byte i of the 32 at From is LF. With SSE2, which every
-// x86-64 has, in two compares. The 32-bit Windows build may not assume it,
-// and takes 8 bytes at a time in plain arithmetic: a byte that is LF becomes
-// 0 after the XOR, and only a 0 byte keeps its top bit clear through the add
-// and the OR; a multiply whose partial products never meet then gathers the
-// eight top bits into one byte.
-[[gnu::always_inline]] inline unsigned NewlineBits(const char* From) {
+    // Bit i set where byte i of the 32 at From is LF, and bits 32 to 63 all
+    // set: a line still open at the group's end then ends at a byte that
+    // need not be its LF, and is not of the quick kind unless it is. With
+    // SSE2, which every x86-64 has, in two compares. The 32-bit Windows
+    // build may not assume it, and takes 8 bytes at a time in plain
+    // arithmetic: a byte that is LF becomes 0 after the XOR, and only a 0
+    // byte keeps its top bit clear through the add and the OR; a multiply
+    // whose partial products never meet then gathers the eight top bits
+    // into one byte.
+    [[gnu::always_inline]] static std::uint64_t NewlineBits(const char* From) {
+        constexpr std::uint64_t Past = 0xFFFFFFFF00000000u;
 #if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(From));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(From + 16));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, lf))) |
-           static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, lf))) << 16;
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(From));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(From + 16));
+        return Past | static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, lf))) |
+               static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, lf))) << 16;
 #else
-    constexpr std::uint64_t Ones = 0x0101010101010101u, Low7 = 0x7F7F7F7F7F7F7F7Fu, Top = 0x8080808080808080u;
-    constexpr std::uint64_t Gather = 0x0102040810204080u;  // bit 8k to bit 56 + k
-    unsigned bits = 0;
-    for (std::size_t i = 0; i < GroupBytes / 8; ++i) {
-        unsigned char b[8];
-        std::memcpy(b, From + 8 * i, 8);
-        std::uint64_t x = 0;
-        for (std::size_t k = 0; k < 8; ++k) x |= std::uint64_t{b[k]} << (8 * k);  // first byte lowest
-        x ^= Ones * '\n';
-        const std::uint64_t lf = ~(((x & Low7) + Low7) | x) & Top;
-        bits |= static_cast<unsigned>(((lf >> 7) * Gather) >> 56) << (8 * i);
-    }
-    return bits;
+        constexpr std::uint64_t Ones = 0x0101010101010101u, Low7 = 0x7F7F7F7F7F7F7F7Fu, Top = 0x8080808080808080u;
+        constexpr std::uint64_t Gather = 0x0102040810204080u;  // bit 8k to bit 56 + k
+        std::uint64_t bits = Past;
+        for (std::size_t i = 0; i < GroupBytes / 8; ++i) {
+            std::uint64_t x = Load64(From + 8 * i) ^ (Ones * '\n');
+            const std::uint64_t lf = ~(((x & Low7) + Low7) | x) & Top;
+            bits |= std::uint64_t{static_cast<std::uint8_t>(((lf >> 7) * Gather) >> 56)} << (8 * i);
+        }
+        return bits;
 #endif
-}
+    }
+    // Never 0 here: a group takes six bits, and 32 are set past its bytes.
+    [[gnu::always_inline]] static std::size_t FirstBit(std::uint64_t Bits) {
+        return static_cast<std::size_t>(__builtin_ctzll(Bits));
+    }
+    // The Length + 1 bytes from Line, the first lowest. The shift count
+    // wraps for a line of 7 bytes or more: what is kept then is a few of
+    // the line's bytes (or none), none an LF.
+    [[gnu::always_inline]] static std::uint64_t LineKey(const char* Line, std::size_t Length) {
+        return Load64(Line) & ((std::uint64_t{1} << ((8 * Length + 8) & 63)) - 1);
+    }
+    // One piece of an answer.
+    [[gnu::always_inline]] static void Copy(char* To, const char* From) { std::memcpy(To, From, CopyPiece); }
+};
 
-// The first four bytes at Line, the first lowest.
-[[gnu::always_inline]] inline std::uint32_t Load32(const char* Line) {
-    std::uint32_t bytes;
-    std::memcpy(&bytes, Line, 4);
-    if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap32(bytes);
-    return bytes;
+// What either quick path may copy of an answer, at most, past its start.
+constexpr std::size_t CopyMost(std::size_t Longest) {
+    static_assert(WideShape::CopyPiece >= Baseline::CopyPiece && WideShape::FixedCopy >= Baseline::FixedCopy);
+    return std::max(WideShape::FixedCopy, (Longest + WideShape::CopyPiece - 1) / WideShape::CopyPiece * WideShape::CopyPiece);
 }
+static_assert(WideShape::GroupLines >= Baseline::GroupLines);
 
-// Up to four bytes of text as Load32 would give them.
-constexpr std::uint32_t Packed(std::string_view Text) {
-    std::uint32_t bytes = 0;
-    for (std::size_t i = 0; i < Text.size() && i < 4; ++i) bytes |= std::uint32_t{static_cast<unsigned char>(Text[i])} << (8 * i);
-    return bytes;
+// The key of the line Text (a value as BindValueText writes it, perhaps
+// with a CR) and its LF, as LineKey gives it.
+constexpr std::uint64_t ValidLineKey(std::string_view Text) {
+    std::uint64_t key = std::uint64_t{'\n'} << (8 * Text.size());
+    for (std::size_t i = 0; i < Text.size(); ++i) key |= std::uint64_t{static_cast<unsigned char>(Text[i])} << (8 * i);
+    return key;
 }
-
-// The Length bytes of a line (1 to 4, with its CR if it has one; Bytes as
-// Load32 gives them), the first lowest, and nothing of what follows: "290"
-// is 0x00303932, and "290\r" 0x0D303932. Two lines of different lengths
-// can have the same key ("7" and "7" followed by a NUL), so a line is
-// matched by its key and its length.
-constexpr std::uint32_t LineKey(std::uint32_t Bytes, std::size_t Length) {
-    return Bytes & (0xFFFFFFFFu >> (32 - 8 * Length));
-}
-
-// Where a key lies among the ReadyLines::ByLine places: the top 11 bits of
-// a multiply. This multiplier was found by trying odd numbers until the 512
-// keys of the valid values, with LF and with CRLF, landed in 512 different
-// places of the 2048.
-constexpr std::uint32_t KeyHash = 0x2CF63B9Du;
-constexpr int KeyShift = 32 - 11;
-constexpr std::size_t KeySlot(std::uint32_t Key) { return static_cast<std::uint32_t>(Key * KeyHash) >> KeyShift; }
 
 // Checked here for the values written in decimal, as BindValueText writes
 // them. (Were two lines ever to share a place, the one written last would
@@ -134,7 +117,7 @@ constexpr bool ValidKeysShareNoSlot() {
         for (std::int32_t rest = v, i = static_cast<std::int32_t>(digits); i-- > 0; rest /= 10) line[i] = static_cast<char>('0' + rest % 10);
         line[digits] = '\r';
         for (const std::size_t length : {digits, digits + 1}) {
-            const std::size_t slot = KeySlot(LineKey(Packed(std::string_view(line, length)), length));
+            const std::size_t slot = KeySlot(ValidLineKey(std::string_view(line, length)));
             if (taken[slot]) return false;
             taken[slot] = true;
         }
@@ -161,12 +144,22 @@ std::unique_ptr<const BatchDecoder::ReadyLines> MakeReadyLines(bool Json) {
         // BindValueText writes it, and the same with a CR.
         std::string line = calc::BindValueText(v);
         for (int cr = 0; cr < 2 && line.size() <= 4; ++cr, line += '\r') {  // no longer line is read quickly
-            const std::uint32_t key = LineKey(Packed(line), line.size());
-            lines.ByLine[KeySlot(key)] = {key, static_cast<std::uint32_t>(line.size()), answer};
+            const std::uint64_t key = ValidLineKey(line);
+            lines.ByLine[KeySlot(key)] = {key, answer};
         }
     }
-    lines.Text.append(FixedCopy, '\0');  // what the last answer's copy may read past its end
+    for (std::size_t slot = 0; slot < lines.ByLine.size(); ++slot)
+        if (lines.ByLine[slot].Answer.Length == 0) lines.ByLine[slot].Key = FillKey(slot);
+    lines.Text.append(CopyMost(lines.Longest), '\0');  // what the last answer's copy may read past its end
     return made;
+}
+
+bool HasWideQuickPath() {
+#if defined(BINDCALC_QUICK_AVX2)
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
+#else
+    return false;
+#endif
 }
 
 // Made by the first decoder of its kind and shared by any after it, so that
@@ -257,10 +250,11 @@ void AppendJsonTable(std::string& Out) {
     Out += "]}\n";
 }
 
-BatchDecoder::BatchDecoder(bool Json, BatchSink& Sink)
+BatchDecoder::BatchDecoder(bool Json, BatchSink& Sink, Quick Path)
     : lines_(ReadyLinesFor(Json)),
       sink_(Sink),
-      answers_(new char[AnswerBlock + std::max(lines_.Longest, FixedCopy) + CopyPiece]) {}
+      wide_(Path == Quick::Best && HasWideQuickPath()),
+      answers_(new char[AnswerBlock + CopyMost(lines_.Longest)]) {}
 
 void BatchDecoder::Flush() {
     if (answersSize_ != 0) sink_.Answers(std::string_view(answers_.get(), answersSize_));
@@ -300,69 +294,30 @@ void BatchDecoder::EndLine() {
     shownSize_ = 0;
 }
 
-// The line almost every input is made of, a value of one to three digits
-// without leading zeros and then LF or CRLF, read and answered in one step,
-// for as long as lines like that come. Anything else (a blank line, a leading
-// zero, a fourth digit, a value that is no binding value, the last few
-// lines of a chunk) stops it at that line's start, for the general path to
-// take: the answers and messages are the same either way, only slower.
-//
-// Values in random order are why it works as it does. A loop that reads a
-// digit at a time and then looks for the line's end takes a branch on the
-// number of digits, which no predictor can learn when 1, 2 and 3 digits come
-// mixed (10, 90 and 156 of the 256 values): a misprediction on about every
-// other line, each as costly as answering several lines. Here the ends of
-// six lines are found at once, as bits of a compare of 32 bytes, so every
-// line's length is known before it is read; its up to four bytes are then
-// taken in one load and found in a table by their own value (LineKey). The
-// branches left are the ones that almost never go the other way: a line not
-// of that kind, a full block of answers.
-template <bool Fixed>
+// The quick path (QuickLines), for as long as lines of its kind come.
+// Anything else (a blank line, a leading zero, a fourth digit, a value that
+// is no binding value, the last few lines of a chunk) stops it at that
+// line's start, for the general path to take: the answers and messages are
+// the same either way, only slower.
 const char* BatchDecoder::FeedFast(const char* At, const char* End) {
-    // Everything the loop needs in locals: the answers are written through a
-    // char pointer, which may alias any member, so members would be read
-    // again after every answer.
-    const char* const text = lines_.Text.data();
-    const ReadyLines::Keyed* const byLine = lines_.ByLine.data();
+    // Answers are handed on in blocks of at most AnswerBlock bytes: a group
+    // starts only where all its answers end within that.
     char* const answers = answers_.get();
-    char* const full = answers + AnswerBlock;
-    char* to = answers + answersSize_;
-    std::uint64_t lineNumber = lineNumber_;
-    const char* line = At;
-    // The 32 bytes of the group, and 4 from the start of its last line, which
-    // begins within them.
-    while (static_cast<std::size_t>(End - line) >= GroupBytes + 4) {
-        const char* const group = line;
-        unsigned ends = NewlineBits(group);
-        for (std::size_t k = 0; k < GroupLines; ++k) {
-            if (ends == 0) goto stop;  // a line too long for the group
-            const char* const eol = group + std::countr_zero(ends);
-            ends &= ends - 1;
-            const std::size_t length = static_cast<std::size_t>(eol - line);  // with its CR, if any
-            if (length - 1 >= 4) goto stop;  // blank, or longer than "383\r"
-            const std::uint32_t key = LineKey(Load32(line), length);
-            const ReadyLines::Keyed& ready = byLine[KeySlot(key)];
-            if (ready.Key != key || ready.LineLength != length) goto stop;  // no valid value's line
-            // Both read before the copy: it writes through a char pointer,
-            // which could alias the table, so after it they would be read
-            // again, and each answer's place would wait for the one before
-            // it to be stored.
-            const std::size_t offset = ready.Answer.Offset, size = ready.Answer.Length;
-            CopyAnswer<Fixed>(to, text + offset, size);
-            to += size;
-            ++lineNumber;
-            line = eol + 1;
-            if (to >= full) {
-                answersSize_ = static_cast<std::size_t>(to - answers);
-                Flush();
-                to = answers;
-            }
-        }
+    char* const full = answers + AnswerBlock - (WideShape::GroupLines * lines_.Longest);
+    QuickRun run{At, answers + answersSize_, 0};
+    for (;;) {
+#if defined(BINDCALC_QUICK_AVX2)
+        if (wide_)
+            run = QuickLinesAvx2(run.Line, End, run.To, full, lines_.Text.data(), lines_.ByLine.data());
+        else
+#endif
+            run = QuickLines<Baseline>(run.Line, End, run.To, full, lines_.Text.data(), lines_.ByLine.data());
+        lineNumber_ += run.Lines;
+        answersSize_ = static_cast<std::size_t>(run.To - answers);
+        if (run.To < full) return run.Line;
+        Flush();
+        run.To = answers;
     }
-stop:
-    answersSize_ = static_cast<std::size_t>(to - answers);
-    lineNumber_ = lineNumber;
-    return line;
 }
 
 void BatchDecoder::Feed(std::string_view Chunk) {
@@ -375,7 +330,7 @@ void BatchDecoder::Feed(std::string_view Chunk) {
     const char* const end = at + Chunk.size();
     while (at != end) {
         if (reader_.Length() == 0) {  // at the start of a line
-            at = lines_.Longest <= FixedCopy ? FeedFast<true>(at, end) : FeedFast<false>(at, end);
+            at = FeedFast(at, end);
             if (at == end) return;
         }
         const void* nl = std::memchr(at, '\n', static_cast<std::size_t>(end - at));

@@ -57,9 +57,13 @@ protected:
 // memory stays the same whatever the input.
 class BatchDecoder {
 public:
-    static constexpr std::size_t AnswerBlock = 64 * 1024;
+    static constexpr std::size_t AnswerBlock = 256 * 1024;
 
-    BatchDecoder(bool Json, BatchSink& Sink);
+    // Quick: how the lines almost every input is made of are read. Best
+    // takes the widest instructions the processor has; Baseline those any
+    // processor the build runs on has. The answers are the same.
+    enum class Quick { Best, Baseline };
+    BatchDecoder(bool Json, BatchSink& Sink, Quick Path = Quick::Best);
     void Feed(std::string_view Chunk);
     // Hands on the answers held so far.
     void Flush();
@@ -82,11 +86,10 @@ public:
         // The answers again, found from the bytes of the line itself, for
         // the lines that are a valid value's text with LF or CRLF: KeySlots
         // places, one for each such line, where a multiply of its bytes
-        // sends it. LineLength 0 where no line is.
+        // sends it.
         static constexpr std::size_t KeySlots = 2048;
         struct Keyed {
-            std::uint32_t Key = 0;  // the line's bytes, first lowest, without its LF
-            std::uint32_t LineLength = 0;
+            std::uint64_t Key = 0;  // the line's bytes with its LF, first lowest: "290\n" is 0x0A303932
             Span Answer;
         };
         std::array<Keyed, KeySlots> ByLine{};
@@ -94,13 +97,13 @@ public:
     };
 
 private:
-    template <bool Fixed>
     const char* FeedFast(const char* At, const char* End);
     void AddToLine(std::string_view Piece);
     void EndLine();
 
     const ReadyLines& lines_;
     BatchSink& sink_;
+    bool wide_;  // the quick path takes AVX2
     std::unique_ptr<char[]> answers_;  // AnswerBlock, and room for one line more
     std::size_t answersSize_ = 0;
     calc::BindValueReader reader_;

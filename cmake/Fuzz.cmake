@@ -62,9 +62,23 @@ function(bindcalc_fuzz_library lib out)
     # Rebuilt when its headers change, or those of a library it links (whose
     # archive is then rebuilt first).
     file(GLOB headers ${dir}/*.h)
+    # Each source compiled as the library's own build compiles it: with the
+    # library's definitions and the file's own options (a file built for
+    # wider instructions than the rest, say).
+    get_target_property(definitions ${lib} COMPILE_DEFINITIONS)
+    set(defines)
+    foreach(definition IN LISTS definitions)
+      if(definition)
+        list(APPEND defines -D${definition})
+      endif()
+    endforeach()
     set(compile)
     foreach(src obj IN ZIP_LISTS abs_sources objects)
-      list(APPEND compile COMMAND ${BINDCALC_CLANGXX} ${BINDCALC_FUZZ_FLAGS}
+      get_source_file_property(options ${src} DIRECTORY ${dir} COMPILE_OPTIONS)
+      if(NOT options)
+        set(options)
+      endif()
+      list(APPEND compile COMMAND ${BINDCALC_CLANGXX} ${BINDCALC_FUZZ_FLAGS} ${defines} ${options}
            -fsanitize=fuzzer-no-link,address,undefined -c ${src} -o ${obj})
     endforeach()
     add_custom_command(

@@ -28,10 +28,16 @@ struct Result final : cli::BatchSink {
     }
 };
 
+using Quick = cli::BatchDecoder::Quick;
+// Both ways the usual lines are read quickly: with the widest instructions
+// this processor has, and with those of any processor.
+constexpr Quick QuickPaths[] = {Quick::Best, Quick::Baseline};
+
 // Input fed in the pieces that Cuts marks off (offsets, ascending).
-Result Decode(std::string_view Input, const std::vector<std::size_t>& Cuts, bool Json = false) {
+Result Decode(std::string_view Input, const std::vector<std::size_t>& Cuts, bool Json = false,
+              Quick Path = Quick::Best) {
     Result r;
-    cli::BatchDecoder decoder(Json, r);
+    cli::BatchDecoder decoder(Json, r, Path);
     std::size_t from = 0;
     for (std::size_t cut : Cuts) {
         decoder.Feed(Input.substr(from, cut - from));
@@ -81,18 +87,20 @@ TEST(BatchDecoder, TheUsualLinesAnswerAsEveryOtherLine) {
             if (v % 97 == 0) input += "0" + std::to_string(v) + "\n";
             if (v % 89 == 0) input += std::to_string(v) + "x\n\n-" + std::to_string(v) + "\n";
         }
+    std::vector<std::size_t> everyByte;
+    for (std::size_t i = 1; i < input.size(); ++i) everyByte.push_back(i);
     for (const bool json : {false, true}) {
-        std::vector<std::size_t> everyByte;
-        for (std::size_t i = 1; i < input.size(); ++i) everyByte.push_back(i);
         const Result slow = Decode(input, everyByte, json);
-        const Result fast = Decode(input, {}, json);
-        ASSERT_GT(fast.Out.size(), 2 * cli::BatchDecoder::AnswerBlock);
-        EXPECT_TRUE(fast.Out == slow.Out) << "json " << json;
-        EXPECT_EQ(fast.Errors, slow.Errors);
-        // A round refuses 744 values (128..255, 384..999), 8 of the values
-        // with a leading zero (0194, 0388 to 0970) and 24 bad lines.
-        EXPECT_EQ(fast.Errors.size(), 40u * (744 + 8 + 24));
-        EXPECT_LE(fast.LargestBlock, cli::BatchDecoder::AnswerBlock + 512);  // memory stays bounded
+        for (const Quick path : QuickPaths) {
+            const Result fast = Decode(input, {}, json, path);
+            ASSERT_GT(fast.Out.size(), 2 * cli::BatchDecoder::AnswerBlock);
+            EXPECT_TRUE(fast.Out == slow.Out) << "json " << json << ", path " << static_cast<int>(path);
+            EXPECT_EQ(fast.Errors, slow.Errors);
+            // A round refuses 744 values (128..255, 384..999), 8 of the values
+            // with a leading zero (0194, 0388 to 0970) and 24 bad lines.
+            EXPECT_EQ(fast.Errors.size(), 40u * (744 + 8 + 24));
+            EXPECT_LE(fast.LargestBlock, cli::BatchDecoder::AnswerBlock + 512);  // memory stays bounded
+        }
     }
 }
 
@@ -109,6 +117,10 @@ TEST(BatchDecoder, LinesThatAlmostAreValuesAnswerAsEveryOtherLine) {
         "07", "0\r", "00",            // a leading zero; 0 with CRLF; two zeros
         "128", "255\r", "384", "999", // no binding value
         "1000", "383\r\r",           // a fourth digit; more than "383\r"
+        "383\r5",                     // starts as "383\r" does
+        "2900000", "29000000",        // 7 and 8 bytes: the LF out of the first 8
+        std::string(8, '\0'), std::string(8, '\xff'),  // 8 bytes of all 0 or all 1 bits
+        std::string(31, '1'),         // the longest the quick path measures
         "3 ", "+3", "-3", "3a",
     };
     const std::string around = "1\n290\n3\r\n45\n383\n0\n12\n";
@@ -117,9 +129,11 @@ TEST(BatchDecoder, LinesThatAlmostAreValuesAnswerAsEveryOtherLine) {
         std::vector<std::size_t> everyByte;
         for (std::size_t i = 1; i < input.size(); ++i) everyByte.push_back(i);
         const Result slow = Decode(input, everyByte);
-        const Result fast = Decode(input, {});
-        EXPECT_EQ(fast.Out, slow.Out) << cli::QuoteInput(line);
-        EXPECT_EQ(fast.Errors, slow.Errors) << cli::QuoteInput(line);
+        for (const Quick path : QuickPaths) {
+            const Result fast = Decode(input, {}, false, path);
+            EXPECT_EQ(fast.Out, slow.Out) << cli::QuoteInput(line) << ", path " << static_cast<int>(path);
+            EXPECT_EQ(fast.Errors, slow.Errors) << cli::QuoteInput(line);
+        }
     }
 }
 
@@ -140,11 +154,12 @@ TEST(BatchDecoder, ValuesInAnyOrderAnswerWhereverTheBlockEnds) {
     for (std::size_t i = 1; i < input.size(); ++i) everyByte.push_back(i);
     const Result slow = Decode(input, everyByte);
     EXPECT_TRUE(slow.Errors.empty());
-    for (std::size_t cut = 0; cut <= input.size(); ++cut) {
-        const Result split = Decode(input, {cut});
-        EXPECT_TRUE(split.Out == slow.Out) << "cut at " << cut;
-        EXPECT_TRUE(split.Errors.empty()) << "cut at " << cut;
-    }
+    for (const Quick path : QuickPaths)
+        for (std::size_t cut = 0; cut <= input.size(); ++cut) {
+            const Result split = Decode(input, {cut}, false, path);
+            EXPECT_TRUE(split.Out == slow.Out) << "cut at " << cut << ", path " << static_cast<int>(path);
+            EXPECT_TRUE(split.Errors.empty()) << "cut at " << cut;
+        }
 }
 
 TEST(BatchDecoder, AnswersBeforeABadLineGoOutBeforeItsMessage) {

@@ -54,9 +54,10 @@ struct Decoded final : cli::BatchSink {
     void BadLine(std::string_view Message) override { Errors.emplace_back(Message); }
 };
 
-Decoded DecodeIn(std::string_view Input, std::size_t Cut, bool Json = false) {
+Decoded DecodeIn(std::string_view Input, std::size_t Cut, bool Json = false,
+                 cli::BatchDecoder::Quick Path = cli::BatchDecoder::Quick::Best) {
     Decoded d;
-    cli::BatchDecoder decoder(Json, d);
+    cli::BatchDecoder decoder(Json, d, Path);
     decoder.Feed(Input.substr(0, Cut));
     decoder.Feed(Input.substr(Cut));
     decoder.Finish();
@@ -111,6 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     Check(whole.Out == parts.Out && whole.Errors == parts.Errors);
     const Decoded bytewise = DecodeBytewise(text);
     Check(whole.Out == bytewise.Out && whole.Errors == bytewise.Errors);
+    const Decoded baseline = DecodeIn(text, cut, false, cli::BatchDecoder::Quick::Baseline);
+    Check(baseline.Out == bytewise.Out && baseline.Errors == bytewise.Errors);
     const Decoded json = DecodeIn(text, cut, true), jsonBytewise = DecodeBytewise(text, true);
     Check(json.Out == jsonBytewise.Out && json.Errors == jsonBytewise.Errors);
     for (const std::string& message : whole.Errors) Check(ValidUtf8WithoutControls(message));

@@ -1,0 +1,140 @@
+// The quick path of `decode -`: the line almost every input is made of, a
+// value of one to three digits without leading zeros and then LF or CRLF,
+// read and answered in one step. Private to cli/: included by CliText.cpp
+// for the build's own instructions, and by QuickLinesAvx2.cpp, which is
+// compiled for AVX2 and chosen at run time on a processor that has it.
+//
+// Everything here is in an unnamed namespace, so that each file's copy is
+// its own: were an inline function of the AVX2 file's ever kept out of line
+// under a shared name, the linker could hand that copy to every caller,
+// including on a processor without AVX2.
+#pragma once
+
+#include "cli/CliText.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace cli {
+
+// Where the quick path stopped, and what it wrote. It stops at the first
+// line not of its kind, when fewer than a group's bytes are left, or when
+// the answers reach Full: the caller then hands them on and goes on. Full
+// is where a group's answers may still start: a group writes at most
+// Isa::GroupLines answers, and copies up to Isa::FixedCopy (or the answer's
+// length rounded up to Isa::CopyPiece) bytes for each.
+//
+// An answer is copied in whole pieces of Isa::CopyPiece bytes: first always
+// FixedCopy bytes, which hold every text answer but one ("383<TAB>" and all
+// eight captions, 99 bytes; the next longest is 89), then a piece at a time
+// for what is left. So there is no branch on the length for values in random
+// order to mispredict: the one after the first pieces is almost never taken
+// for text. (JSON answers, 23 to 428 bytes, take it as often as they need.)
+// A copy may read past its answer's end and write past where the next
+// answer will start; the table and the buffer have the room for that.
+struct QuickRun {
+    const char* Line;
+    char* To;
+    std::uint64_t Lines;  // answered
+};
+
+// How the AVX2 path reads and copies: 64 bytes, twelve lines, at a time
+// (twelve lines of one to three digits end within 60 bytes, with LF or
+// CRLF), and answers in 32-byte pieces, three and then as many as the
+// answer needs. The buffers' room is worked out from it on any build.
+struct WideShape {
+    static constexpr std::size_t GroupBytes = 64, GroupLines = 12, CopyPiece = 32, FixedCopy = 96;
+};
+
+#if defined(BINDCALC_QUICK_AVX2)
+// QuickLines for AVX2 (QuickLinesAvx2.cpp), to be called only where the
+// processor has AVX2 and BMI2.
+QuickRun QuickLinesAvx2(const char* Line, const char* End, char* To, char* Full, const char* Text,
+                        const BatchDecoder::ReadyLines::Keyed* ByLine);
+#endif
+
+namespace {
+
+using Keyed = BatchDecoder::ReadyLines::Keyed;
+
+// The first eight bytes at Line, the first lowest.
+[[gnu::always_inline]] inline std::uint64_t Load64(const char* Line) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, Line, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    bytes = __builtin_bswap64(bytes);
+#endif
+    return bytes;
+}
+
+// Where a key lies among the ReadyLines::ByLine places: the top 11 bits of
+// a multiply of its first four bytes, which already tell the 512 keys of
+// the valid lines apart ("383\r" is the only kind without its LF in them).
+// This multiplier was found by trying odd numbers until those 512 landed
+// in 512 different places of the 2048.
+constexpr std::uint32_t KeyHash = 0x16DD40BDu;
+constexpr int KeyShift = 32 - 11;
+[[gnu::always_inline]] constexpr std::size_t KeySlot(std::uint64_t Key) {
+    return static_cast<std::uint32_t>(static_cast<std::uint32_t>(Key) * KeyHash) >> KeyShift;
+}
+
+// The key a place no valid line takes holds: one that a multiply sends to
+// another place, so that no line that lands here can have it.
+constexpr std::uint64_t FillKey(std::size_t Slot) { return KeySlot(0) != Slot ? 0 : ~std::uint64_t{0}; }
+static_assert(KeySlot(0) != KeySlot(~std::uint64_t{0}));
+
+
+// Lines are read a group at a time, from where the first starts. Values in
+// random order are why: a loop that reads a digit at a time and then looks
+// for the line's end takes a branch on the number of digits, which no
+// predictor can learn when 1, 2 and 3 digits come mixed (10, 90 and 156 of
+// the 256 values): a misprediction on about every other line, each as
+// costly as answering several lines. Here the ends of a group's lines are
+// found at once, as the bits of a compare of Isa::GroupBytes bytes, so each
+// line's length is known before it is read; its bytes up to and with its LF
+// are then taken in one load and found in the table by their own value.
+// The only branches left almost never go the other way: a line not of that
+// kind, a full block of answers.
+//
+// The key of a line is its first Length + 1 bytes, with the LF that ends
+// it; a valid line's key holds exactly one LF, at byte 1 to 4. No other
+// line can have such a key, so no length is compared: a longer line's bytes
+// before its LF hold none ("383\r5" gives "383\r5\n"), nor do those Isa's
+// mask keeps of a line of eight bytes or more (none, or a few of its first,
+// as the shift count wraps), and a place no valid line takes holds a key
+// that belongs in another place (FillKey).
+template <class Isa>
+[[gnu::always_inline]] inline QuickRun QuickLines(const char* Line, const char* End, char* To, char* Full,
+                                                 const char* Text, const Keyed* ByLine) {
+    std::uint64_t lines = 0;
+    // The group's bytes, and the 8 of a key that starts at most a few bytes
+    // past them (where a line that ends past the group would start).
+    while (static_cast<std::size_t>(End - Line) >= Isa::GroupBytes + 16 && To < Full) {
+        const char* const group = Line;
+        auto ends = Isa::NewlineBits(group);
+#pragma GCC unroll 12
+        for (std::size_t k = 0; k < Isa::GroupLines; ++k) {
+            const char* const eol = group + Isa::FirstBit(ends);  // past the group if no LF is left: no match
+            ends &= ends - 1;
+            const std::uint64_t key = Isa::LineKey(Line, static_cast<std::size_t>(eol - Line));
+            const Keyed& ready = ByLine[KeySlot(key)];
+            if (ready.Key != key) return {Line, To, lines + k};
+            // Both read before the copy: it writes through a char pointer,
+            // which could alias the table, so after it they would be read
+            // again, and each answer's place would wait for the one before
+            // it to be stored.
+            const std::size_t offset = ready.Answer.Offset, size = ready.Answer.Length;
+            const char* const from = Text + offset;
+#pragma GCC unroll 8
+            for (std::size_t at = 0; at < Isa::FixedCopy; at += Isa::CopyPiece) Isa::Copy(To + at, from + at);
+            for (std::size_t at = Isa::FixedCopy; at < size; at += Isa::CopyPiece) Isa::Copy(To + at, from + at);
+            To += size;
+            Line = eol + 1;
+        }
+        lines += Isa::GroupLines;
+    }
+    return {Line, To, lines};
+}
+
+}  // namespace
+}  // namespace cli

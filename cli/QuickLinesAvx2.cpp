@@ -1,0 +1,42 @@
+// The quick path of decode - for processors with AVX2 and BMI2 (nearly every
+// x86-64 one made since 2015), chosen at run time: 64 bytes, twelve lines,
+// compared at once, and answers copied in 32-byte pieces. On the same lines this takes about half the instructions the
+// 16-byte path does. This file alone is compiled with -mavx2 -mbmi -mbmi2.
+#include "cli/QuickLines.h"
+
+#include <immintrin.h>
+
+namespace cli {
+namespace {
+
+struct Avx2 : WideShape {
+    // Bit i set where byte i of the 64 at From is LF.
+    [[gnu::always_inline]] static std::uint64_t NewlineBits(const char* From) {
+        const __m256i lf = _mm256_set1_epi8('\n');
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(From));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(From + 32));
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, lf))) |
+               std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, lf)))} << 32;
+    }
+    // 64 when no bit is left: the line then runs past the group and is not
+    // of the quick kind.
+    [[gnu::always_inline]] static std::size_t FirstBit(std::uint64_t Bits) { return _tzcnt_u64(Bits); }
+    // The Length + 1 bytes from Line, the first lowest. BZHI takes the low 8
+    // bits of its count, so the count wraps for a line of 31 bytes or more:
+    // what it keeps is still a few of the line's bytes, none an LF.
+    [[gnu::always_inline]] static std::uint64_t LineKey(const char* Line, std::size_t Length) {
+        return _bzhi_u64(Load64(Line), static_cast<unsigned>(8 * Length + 8));
+    }
+    // One piece of an answer.
+    [[gnu::always_inline]] static void Copy(char* To, const char* From) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(To), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(From)));
+    }
+};
+
+}  // namespace
+
+QuickRun QuickLinesAvx2(const char* Line, const char* End, char* To, char* Full, const char* Text, const Keyed* ByLine) {
+    return QuickLines<Avx2>(Line, End, To, Full, Text, ByLine);
+}
+
+}  // namespace cli
