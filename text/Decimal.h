@@ -12,7 +12,9 @@
 namespace text {
 
 // N's digits at the end of Out. For a 32-bit N the loop divides in 32 bits,
-// so that a 32-bit program that writes no wider number links no 64-bit division.
+// so that a 32-bit program that writes no wider number links no 64-bit
+// division. Each type of N is a copy of its own: the window and the layer
+// pass unsigned alone (a std::size_t is another type, even where it is as wide).
 template <class Unsigned>
 void AppendDecimal(std::string& Out, Unsigned N) {
     static_assert(std::is_unsigned_v<Unsigned>, "a count or a magnitude: the caller writes any sign");
@@ -20,6 +22,8 @@ void AppendDecimal(std::string& Out, Unsigned N) {
     std::size_t first = sizeof digits;
     do digits[--first] = static_cast<char>('0' + N % 10);
     while (N /= 10);
+    // A pointer and a count: append(first, last) would be the iterator
+    // range's template, which weighs 0.16 KB of gzip more in the page.
     Out.append(digits + first, sizeof digits - first);
 }
 
