@@ -1,6 +1,6 @@
 #include "calc/BindFlags.h"
 
-#include <charconv>
+#include "text/Decimal.h"
 
 namespace calc {
 
@@ -16,9 +16,11 @@ std::int32_t CalcBindValue(const BindStates& States) {
 std::string BindValueText(std::int32_t Value) {
     // A binding value is never negative; should another int come here it
     // keeps its sign rather than print as a different number.
-    char digits[11];  // "-2147483648"
-    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, Value);
-    return std::string(digits, end.ptr);
+    std::string out = Value < 0 ? "-" : "";
+    // The magnitude in 32 bits, unsigned: -2147483648 has no int of its own.
+    const std::uint32_t magnitude = static_cast<std::uint32_t>(Value);
+    text::AppendDecimal(out, Value < 0 ? 0 - magnitude : magnitude);
+    return out;
 }
 
 }  // namespace calc

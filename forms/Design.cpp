@@ -2,12 +2,13 @@
 
 #include <cstdint>
 
+#include "text/Decimal.h"
 #include "text/Utf8.h"
 
 namespace forms {
 
 TError DesignError(std::string_view File, int Line, std::string_view Reason) {
-    return {Concat({File, "(", std::to_string(Line), "): ", Reason}), Line};
+    return {Concat({File, "(", text::Decimal(static_cast<unsigned>(Line)), "): ", Reason}), Line};
 }
 
 namespace design {
@@ -92,7 +93,7 @@ private:
     bool ParseObject(Object& object, int depth) {
         object.Line = line_;
         if (depth > MaxNesting)
-            return Fail(Concat({"objects nested more than ", std::to_string(MaxNesting), " levels deep"}));
+            return Fail(Concat({"objects nested more than ", text::Decimal(unsigned{MaxNesting}), " levels deep"}));
         std::string keyword;
         if (!Ident("'object'", keyword)) return false;
         if (!SameText(keyword, "object")) return Fail(Concat({"expected 'object', found '", keyword, "'"}));

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "calc/BindFlags.h"
+#include "text/Decimal.h"
 
 TForm1* Form1 = nullptr;
 
@@ -34,7 +35,7 @@ TForm1::TForm1(TComponent* Owner, const forms::TDesignText& Design) : TForm(Owne
     const auto boxes = Boxes(*this);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (boxes[i]->Name != calc::BindFlags[i].CheckBox) {
-            SetError(forms::Concat({"row ", std::to_string(static_cast<int>(i) + 1), " of the binding table names ",
+            SetError(forms::Concat({"row ", text::Decimal(static_cast<unsigned>(i) + 1), " of the binding table names ",
                                     calc::BindFlags[i].CheckBox, ", not ", boxes[i]->Name}));
             return;
         }

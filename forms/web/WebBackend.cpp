@@ -7,6 +7,7 @@
 
 #include "forms/Forms.h"
 #include "forms/StdCtrls.h"
+#include "text/Decimal.h"
 
 // The page's elements are made and read by the JavaScript functions below;
 // text crosses as UTF-8 and is always set as text, never as markup.
@@ -199,7 +200,7 @@ std::string ColorCss(TColor Color) {
     const TRgb rgb = ColorToRgb(Color);
     std::string css = "rgb(";
     for (const int part : {rgb.Red, rgb.Green, rgb.Blue}) {
-        css += std::to_string(part);
+        text::AppendDecimal(css, static_cast<unsigned>(part));
         css += ' ';
     }
     css.back() = ')';
@@ -226,7 +227,8 @@ std::string FontCss(const TFont& Font) {
     std::string css;
     if (Font.Has(TFontStyle::fsItalic)) css += "italic ";
     if (Font.Has(TFontStyle::fsBold)) css += "bold ";
-    return css + std::to_string(Font.EmHeight()) + "px " + family + CjkFallback;
+    text::AppendDecimal(css, static_cast<unsigned>(Font.EmHeight()));
+    return css + "px " + family + CjkFallback;
 }
 
 // The handle of one element this peer made, which goes with the peer.

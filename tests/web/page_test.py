@@ -38,7 +38,8 @@ CAPTION = None
 CAPTIONS = None  # the check boxes', in tab order
 # What a visitor downloads: the page (whose script holds the module) and its icon.
 SITE_FILES = ("index.html", "bindcalc.png")
-GZIP_BUDGET = 100_000
+# 16 KiB gzip-compressed in all: the site was 15,432 B when it was set.
+GZIP_BUDGET = 16_384
 
 # Each control's rectangle relative to the client area; a check box's is its label's.
 RECTS_JS = """
