@@ -23,15 +23,6 @@ namespace cli {
 // is where a group's answers may still start: a group writes at most
 // Isa::GroupLines answers, and copies up to Isa::FixedCopy (or the answer's
 // length rounded up to Isa::CopyPiece) bytes for each.
-//
-// An answer is copied in whole pieces of Isa::CopyPiece bytes: first always
-// FixedCopy bytes, which hold every text answer but one ("383<TAB>" and all
-// eight captions, 99 bytes; the next longest is 89), then a piece at a time
-// for what is left. So there is no branch on the length for values in random
-// order to mispredict: the one after the first pieces is almost never taken
-// for text. (JSON answers, 23 to 428 bytes, take it as often as they need.)
-// A copy may read past its answer's end and write past where the next
-// answer will start; the table and the buffer have the room for that.
 struct QuickRun {
     const char* Line;
     char* To;
@@ -103,6 +94,15 @@ static_assert(KeySlot(0) != KeySlot(~std::uint64_t{0}));
 // mask keeps of a line of eight bytes or more (none, or a few of its first,
 // as the shift count wraps), and a place no valid line takes holds a key
 // that belongs in another place (FillKey).
+//
+// An answer is copied in whole pieces of Isa::CopyPiece bytes: first always
+// FixedCopy bytes, which hold every text answer but one ("383<TAB>" and all
+// eight captions, 99 bytes; the next longest is 89), then a piece at a time
+// for what is left. So there is no branch on the length for values in random
+// order to mispredict: the one after the first pieces is almost never taken
+// for text. (JSON answers, 23 to 428 bytes, take it as often as they need.)
+// A copy may read past its answer's end and write past where the next
+// answer will start; the table and the buffer have the room for that.
 template <class Isa>
 [[gnu::always_inline]] inline QuickRun QuickLines(const char* Line, const char* End, char* To, char* Full,
                                                  const char* Text, const Keyed* ByLine) {
