@@ -228,7 +228,7 @@ function main() {
          "WebAssembly.instantiate alone: is it Emscripten's MINIMAL_RUNTIME?");
   if (!/^var Module\s*=\s*Module;/.test(runtime))
     fail(`${runtimeFile} does not begin with 'var Module=Module;', which keeps ${loader}'s Module`);
-  if (page.split("<script>@SCRIPT@</script>").length !== 2) fail(`${pageFile} must hold <script>@SCRIPT@</script> once`);
+  if (page.split("\n@SCRIPT@</script>").length !== 2) fail(`${pageFile} must hold @SCRIPT@</script> once, on a line of its own`);
   // The loader's comments and indentation are for its reader.
   const lines = template.split("\n").map(l => l.trim()).filter(l => l && !l.startsWith("//"));
   for (const field of ['"@MODULE@"', "@RUNTIME@", "@DESCRIPTION@", '"@MASK@"', '"@UNPACK@"'])
