@@ -61,16 +61,21 @@ function moduleString(bytes, mask) {
 }
 
 // Reads the string back as JavaScript does and unpacks it as the loader
-// does, with the module of unpack.wat.
-function checkModuleString(text, bytes, mask, unpack) {
+// does, with the module of unpack.wat (the file unpackFile).
+function checkModuleString(text, bytes, mask, unpack, unpackFile) {
   const back = new Function(`"use strict"; return "${text}";`)();
   const utf8 = new TextEncoder().encode(back);
   const memory = new WebAssembly.Memory({initial: (utf8.length >> 16) + 1});
   new Uint8Array(memory.buffer).set(utf8);
-  const unpacker = new WebAssembly.Instance(new WebAssembly.Module(unpack), {js: {memory}});
-  const out = new Uint8Array(memory.buffer, 0, unpacker.exports.unpack(utf8.length, mask));
+  let out;
+  try {
+    const unpacker = new WebAssembly.Instance(new WebAssembly.Module(unpack), {js: {memory}});
+    out = new Uint8Array(memory.buffer, 0, unpacker.exports.unpack(utf8.length, mask));
+  } catch (e) {
+    fail(`${unpackFile} does not unpack as the loader has it: ${e.message}`);
+  }
   if (out.length !== bytes.length || bytes.some((b, i) => out[i] !== b))
-    fail("the module's string does not unpack as the module");
+    fail(`the module's string does not unpack as the module with ${unpackFile}`);
 }
 
 // The names a renamed binding may take, shortest first.
@@ -245,7 +250,7 @@ function main() {
     if (!best || size < best.size) best = {mask, text, size};
   }
   const unpack = fs.readFileSync(unpackFile);
-  checkModuleString(best.text, module, best.mask, unpack);
+  checkModuleString(best.text, module, best.mask, unpack, unpackFile);
   const packed = code.replace('"@MASK@"', best.mask).replace('"@UNPACK@"', `[${unpack.join(",")}]`)
     .replace("@MODULE@", () => best.text);
   // What the HTML parser would change or end early, outside the module's string too.
