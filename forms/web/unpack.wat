@@ -3,10 +3,10 @@
 ;; the memory it gives, where each character, one byte of the module XORed
 ;; with the mask, is one byte below 128 and two from 128 to 255; this writes
 ;; the module's bytes over them from the start and returns their count. The
-;; loop that did this in the page's script ran in the engine's interpreter,
-;; since a script's first and only pass comes before the engine compiles it:
-;; 1.0 to 1.3 ms of a start of 20, where the encoding, this module's compile
-;; and its 0.1 ms of unpacking take 0.6 ms.
+;; same loop in the page's script runs in the engine's interpreter, since a
+;; script's first and only pass comes before the engine compiles it: 0.8 to
+;; 1.3 ms of a start of 20, where the encoding, this module's compile and
+;; its 0.1 ms of unpacking take 0.6 ms.
 (module
   (import "js" "memory" (memory 1))
   ;; utf8: the length of the UTF-8 at 0; mask: the byte each character was XORed with.
