@@ -53,7 +53,8 @@ builds_web() {
   # Python serves the page for start.sh --web.
   builds_any
   packages+=(python3 emscripten)
-  # Binaryen's wasm-opt, which the build runs once more over the module.
+  # Binaryen's wasm-opt, which the build runs once more over the module, and
+  # wasm-as, which assembles forms/web/unpack.wat.
   packages+=(binaryen)
 }
 runs_wine() {

@@ -21,10 +21,15 @@ let text = "@MODULE@";
     if (!wasm) throw "this browser has no WebAssembly";
     // A character of the string is one byte of the module XORed with a mask
     // that pack.js chooses and writes in place of "@MASK@" (it says why),
-    // and every one is below 256.
-    var bytes = new Uint8Array(text.length);
-    for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i) ^ "@MASK@";
-    var Module = {wasm: bytes};
+    // and every one is below 256. The string goes as UTF-8 into a memory of
+    // its own, at most two bytes a character, where the module of
+    // unpack.wat, whose bytes pack.js writes in place of "@UNPACK@", writes
+    // the module's bytes over it and returns their count.
+    var utf8 = new TextEncoder().encode(text);
+    var memory = new wasm.Memory({initial: (utf8.length >> 16) + 1});
+    new Uint8Array(memory.buffer).set(utf8);
+    var unpacker = new wasm.Instance(new wasm.Module(new Uint8Array("@UNPACK@")), {js: {memory: memory}});
+    var Module = {wasm: new Uint8Array(memory.buffer, 0, unpacker.exports.unpack(utf8.length, "@MASK@"))};
     // The runtime instantiates Module.wasm through WebAssembly.instantiate,
     // which would finish in a later task; this one does it now.
     var WebAssembly = {

@@ -1,12 +1,13 @@
 // Writes a web page from its markup (forms/web/page.html.in, as
 // forms_web_page configured it), forms/web/loader.js, the module that
-// Emscripten linked and the runtime it wrote for that module: one file, the
+// Emscripten linked, the runtime it wrote for that module and the module of
+// forms/web/unpack.wat, which takes the first out of the page: one file, the
 // script inside the page, because a script in a file of its own costs a page
 // opened from file:// about half its time again. forms_web_page in
 // forms/web/CMakeLists.txt runs it after every link, with node and acorn,
 // which Emscripten itself needs.
 //
-//   node pack.js PAGE LOADER RUNTIME.js MODULE.wasm DESCRIPTION OUT.html
+//   node pack.js PAGE LOADER RUNTIME.js MODULE.wasm UNPACK.wasm DESCRIPTION OUT.html
 //
 // The module goes into a JavaScript string of one character a byte: the
 // byte's own character, or an escape where the string or the HTML parser
@@ -22,10 +23,11 @@
 // string to within 5 % of the module's own gzip size (13,721 B against
 // 13,175), where base64 costs a third more. The characters from 128 to 255
 // are two bytes each in UTF-8, so the page starts with a byte order mark,
-// which makes every browser read it as UTF-8 whatever a server says. Before
-// the page is written, the string is read back as JavaScript reads it and
-// compared with the module, and the script is checked for anything the
-// parser would change.
+// which makes every browser read it as UTF-8 whatever a server says, and
+// the loader takes them out of it with unpack.wat's module, as their
+// UTF-8. Before the page is written, the string is read back as JavaScript
+// reads it, unpacked as the loader unpacks it and compared with the module,
+// and the script is checked for anything the parser would change.
 //
 // Then every function's own names (parameters, variables, inner functions)
 // get the shortest names that change no reference, as a minifier would:
@@ -58,11 +60,22 @@ function moduleString(bytes, mask) {
   return parts.join("");
 }
 
-// Reads the string back as JavaScript does and takes the mask off again.
-function checkModuleString(text, bytes, mask) {
+// Reads the string back as JavaScript does and unpacks it as the loader
+// does, with the module of unpack.wat (the file unpackFile).
+function checkModuleString(text, bytes, mask, unpack, unpackFile) {
   const back = new Function(`"use strict"; return "${text}";`)();
-  if (back.length !== bytes.length || bytes.some((b, i) => (back.charCodeAt(i) ^ mask) !== b))
-    fail("the module's string does not read back as the module");
+  const utf8 = new TextEncoder().encode(back);
+  const memory = new WebAssembly.Memory({initial: (utf8.length >> 16) + 1});
+  new Uint8Array(memory.buffer).set(utf8);
+  let out;
+  try {
+    const unpacker = new WebAssembly.Instance(new WebAssembly.Module(unpack), {js: {memory}});
+    out = new Uint8Array(memory.buffer, 0, unpacker.exports.unpack(utf8.length, mask));
+  } catch (e) {
+    fail(`${unpackFile} does not unpack as the loader has it: ${e.message}`);
+  }
+  if (out.length !== bytes.length || bytes.some((b, i) => out[i] !== b))
+    fail(`the module's string does not unpack as the module with ${unpackFile}`);
 }
 
 // The names a renamed binding may take, shortest first.
@@ -208,8 +221,8 @@ function dropUnusedViews(runtime, file) {
 
 function main() {
   const args = process.argv.slice(2);
-  if (args.length !== 6) fail("usage: node pack.js PAGE LOADER RUNTIME.js MODULE.wasm DESCRIPTION OUT.html");
-  const [pageFile, loader, runtimeFile, moduleFile, description, out] = args;
+  if (args.length !== 7) fail("usage: node pack.js PAGE LOADER RUNTIME.js MODULE.wasm UNPACK.wasm DESCRIPTION OUT.html");
+  const [pageFile, loader, runtimeFile, moduleFile, unpackFile, description, out] = args;
   const page = fs.readFileSync(pageFile, "utf8");
   const template = fs.readFileSync(loader, "utf8");
   const runtime = dropUnusedViews(fs.readFileSync(runtimeFile, "utf8").trim(), runtimeFile);
@@ -220,12 +233,11 @@ function main() {
          "WebAssembly.instantiate alone: is it Emscripten's MINIMAL_RUNTIME?");
   if (!/^var Module\s*=\s*Module;/.test(runtime))
     fail(`${runtimeFile} does not begin with 'var Module=Module;', which keeps ${loader}'s Module`);
-  for (const field of ["@MODULE@", "@RUNTIME@", "@DESCRIPTION@"])
-    if (template.split(field).length !== 2) fail(`${loader} must hold ${field} once`);
-  if (template.split('^ "@MASK@";').length !== 2) fail(`${loader} must hold ^ "@MASK@"; once, in code`);
-  if (page.split("<script>@SCRIPT@</script>").length !== 2) fail(`${pageFile} must hold <script>@SCRIPT@</script> once`);
+  if (page.split("\n@SCRIPT@</script>").length !== 2) fail(`${pageFile} must hold @SCRIPT@</script> once, on a line of its own`);
   // The loader's comments and indentation are for its reader.
   const lines = template.split("\n").map(l => l.trim()).filter(l => l && !l.startsWith("//"));
+  for (const field of ['"@MODULE@"', "@RUNTIME@", "@DESCRIPTION@", '"@MASK@"', '"@UNPACK@"'])
+    if (lines.join("\n").split(field).length !== 2) fail(`${loader} must hold ${field} once, in code`);
   const text = JSON.stringify(description).slice(1, -1);
   // A placeholder string while renaming, so that the parser need not read the module.
   const script = lines.join("\n").replace("@DESCRIPTION@", () => text).replace("@RUNTIME@", () => runtime);
@@ -237,8 +249,10 @@ function main() {
     const size = zlib.gzipSync(text, {level: 9}).length;
     if (!best || size < best.size) best = {mask, text, size};
   }
-  checkModuleString(best.text, module, best.mask);
-  const packed = code.replace('"@MASK@"', best.mask).replace("@MODULE@", () => best.text);
+  const unpack = fs.readFileSync(unpackFile);
+  checkModuleString(best.text, module, best.mask, unpack, unpackFile);
+  const packed = code.replace('"@MASK@"', best.mask).replace('"@UNPACK@"', `[${unpack.join(",")}]`)
+    .replace("@MODULE@", () => best.text);
   // What the HTML parser would change or end early, outside the module's string too.
   const changed = packed.match(/\0|\r|<\/script|<!--/i);
   if (changed) fail(`the script holds ${JSON.stringify(changed[0])}, which the page's parser would not keep`);
