@@ -69,6 +69,16 @@ constexpr int KeyShift = 32 - 11;
     return static_cast<std::uint32_t>(static_cast<std::uint32_t>(Key) * KeyHash) >> KeyShift;
 }
 
+// Where KeySlot's place starts in ReadyLines::ByLine, in bytes, as the loop
+// reads it: (h >> 21) * 16 is (h >> 17) & ~15, one shift and one mask where
+// the index would take a shift more, a cost paid on every line.
+[[gnu::always_inline]] constexpr std::size_t KeyPlaceOffset(std::uint64_t Key) {
+    static_assert(sizeof(Keyed) == 16);
+    return (static_cast<std::uint32_t>(static_cast<std::uint32_t>(Key) * KeyHash) >> (KeyShift - 4)) & ~std::uint32_t{15};
+}
+static_assert(KeyPlaceOffset(0x0A303932) == KeySlot(0x0A303932) * sizeof(Keyed));
+static_assert(KeyPlaceOffset(~std::uint64_t{0}) == KeySlot(~std::uint64_t{0}) * sizeof(Keyed));
+
 // The key a place no valid line takes holds: one that a multiply sends to
 // another place, so that no line that lands here can have it.
 constexpr std::uint64_t FillKey(std::size_t Slot) { return KeySlot(0) != Slot ? 0 : ~std::uint64_t{0}; }
@@ -117,7 +127,8 @@ template <class Isa>
             const char* const eol = group + Isa::FirstBit(ends);  // past the group if no LF is left: no match
             ends &= ends - 1;
             const std::uint64_t key = Isa::LineKey(Line, static_cast<std::size_t>(eol - Line));
-            const Keyed& ready = ByLine[KeySlot(key)];
+            const Keyed& ready =
+                *reinterpret_cast<const Keyed*>(reinterpret_cast<const char*>(ByLine) + KeyPlaceOffset(key));
             if (ready.Key != key) return {Line, To, lines + k};
             // Both read before the copy: it writes through a char pointer,
             // which could alias the table, so after it they would be read
@@ -127,7 +138,10 @@ template <class Isa>
             const char* const from = Text + offset;
 #pragma GCC unroll 8
             for (std::size_t at = 0; at < Isa::FixedCopy; at += Isa::CopyPiece) Isa::Copy(To + at, from + at);
-            for (std::size_t at = Isa::FixedCopy; at < size; at += Isa::CopyPiece) Isa::Copy(To + at, from + at);
+            // For text this is 383's answer alone: the loop's test would
+            // otherwise be paid on every line.
+            if (size > Isa::FixedCopy) [[unlikely]]
+                for (std::size_t at = Isa::FixedCopy; at < size; at += Isa::CopyPiece) Isa::Copy(To + at, from + at);
             To += size;
             Line = eol + 1;
         }
