@@ -5,7 +5,6 @@
 #include "text/Utf8.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)

@@ -58,32 +58,26 @@ using Keyed = BatchDecoder::ReadyLines::Keyed;
     return bytes;
 }
 
-// Where a key lies among the ReadyLines::ByLine places: the top 11 bits of
-// a multiply of its first four bytes, which already tell the 512 keys of
-// the valid lines apart ("383\r" is the only kind without its LF in them).
-// This multiplier was found by trying odd numbers until those 512 landed
-// in 512 different places of the 2048.
+// Where a key's place starts in ReadyLines::ByLine, in bytes: the top 11
+// bits of a multiply of its first four bytes, which already tell the 512
+// keys of the valid lines apart ("383\r" is the only kind without its LF in
+// them), times a place's 16 bytes. (h >> 21) * 16 is (h >> 17) & ~15: one
+// shift and one mask, where the index would take a shift more, a cost paid
+// on every line. This multiplier was found by trying odd numbers until
+// those 512 landed in 512 different places of the 2048.
 constexpr std::uint32_t KeyHash = 0x16DD40BDu;
 constexpr int KeyShift = 32 - 11;
-[[gnu::always_inline]] constexpr std::size_t KeySlot(std::uint64_t Key) {
-    return static_cast<std::uint32_t>(static_cast<std::uint32_t>(Key) * KeyHash) >> KeyShift;
-}
-
-// Where KeySlot's place starts in ReadyLines::ByLine, in bytes, as the loop
-// reads it: (h >> 21) * 16 is (h >> 17) & ~15, one shift and one mask where
-// the index would take a shift more, a cost paid on every line.
 [[gnu::always_inline]] constexpr std::size_t KeyPlaceOffset(std::uint64_t Key) {
     static_assert(sizeof(Keyed) == 16);
     return (static_cast<std::uint32_t>(static_cast<std::uint32_t>(Key) * KeyHash) >> (KeyShift - 4)) & ~std::uint32_t{15};
 }
-static_assert(KeyPlaceOffset(0x0A303932) == KeySlot(0x0A303932) * sizeof(Keyed));
-static_assert(KeyPlaceOffset(~std::uint64_t{0}) == KeySlot(~std::uint64_t{0}) * sizeof(Keyed));
+// The same place as an index, for the table's making.
+constexpr std::size_t KeySlot(std::uint64_t Key) { return KeyPlaceOffset(Key) / sizeof(Keyed); }
 
 // The key a place no valid line takes holds: one that a multiply sends to
 // another place, so that no line that lands here can have it.
 constexpr std::uint64_t FillKey(std::size_t Slot) { return KeySlot(0) != Slot ? 0 : ~std::uint64_t{0}; }
 static_assert(KeySlot(0) != KeySlot(~std::uint64_t{0}));
-
 
 // Lines are read a group at a time, from where the first starts. Values in
 // random order are why: a loop that reads a digit at a time and then looks
