@@ -30,7 +30,7 @@ namespace {
 QRect RectOf(const DesignedControl& c) { return {c.Left, c.Top, c.Width, c.Height}; }
 
 // The designed font's pixel height: Height -11 is a character 11 pixels high.
-int DesignedPixelSize() { return -Designed().Font.Height; }
+int DesignedPixelSize() { return Designed().Font.EmHeight(); }
 
 // Ways a user changes a box: a click on its square, on its caption, on the
 // blank end of its rectangle right of a short caption, or the space bar.

@@ -19,6 +19,7 @@
 
 #include "tests/scenarios/AccessibleNames.h"
 #include "tests/ui/Program.h"
+#include "text/Utf16.h"
 
 namespace {
 
@@ -73,14 +74,6 @@ long RoleOf(AccessibleKind Kind) {
     return UnderWine() ? ROLE_SYSTEM_CLIENT : ROLE_SYSTEM_CHECKBUTTON;
 }
 
-std::wstring Wide(const std::string& Utf8Text) {
-    std::wstring out(Utf8Text.size(), L'\0');
-    out.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, Utf8Text.data(),
-                                                            static_cast<int>(Utf8Text.size()), out.data(),
-                                                            static_cast<int>(out.size()))));
-    return out;
-}
-
 // The line Wine's oleacc stub logs for SetHwndPropStr(Window, OBJID_CLIENT,
 // CHILDID_SELF, PROPID_ACC_NAME, Name): the window as %p, the ids as
 // unsigned numbers, the name as Wine's debugstr_w writes it (\7ed1 for 绑).
@@ -90,7 +83,7 @@ std::string StubLine(HWND Window, const std::string& Name) {
                   static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(Window)),
                   static_cast<unsigned long>(static_cast<DWORD>(OBJID_CLIENT)));
     std::string line = head;
-    for (wchar_t c : Wide(Name)) {
+    for (wchar_t c : text::Widen(Name)) {
         char unit[8];
         if (c >= 0x20 && c < 0x7f && c != L'\\' && c != L'"') std::snprintf(unit, sizeof unit, "%c", static_cast<char>(c));
         else std::snprintf(unit, sizeof unit, "\\%04x", static_cast<unsigned>(c));

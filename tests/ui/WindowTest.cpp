@@ -11,16 +11,11 @@
 #include "tests/scenarios/BindScenarios.h"
 #include "tests/scenarios/DesignedWindow.h"
 #include "tests/ui/Program.h"
+#include "text/Utf16.h"
 
 using namespace uitest;
 
 namespace {
-
-std::wstring Wide(const char* Utf8) {
-    wchar_t buf[64] = {};
-    MultiByteToWideChar(CP_UTF8, 0, Utf8, -1, buf, 64);
-    return buf;
-}
 
 // The screen's density as this run sees it (the program, DPI aware through
 // its manifest like this one, sees the same; Wine 8 treats every process as
@@ -43,7 +38,7 @@ struct Density {
 HFONT DesignedFont(int Height) {
     return CreateFontW(Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                       Wide(Designed().Font.Name.c_str()).c_str());
+                       text::Widen(Designed().Font.Name).c_str());
 }
 
 const Density& Screen() {
@@ -100,7 +95,7 @@ std::vector<std::string> Layout(const Program& p) {
 // Whatever a test does, the fixture itself must be what the numbers assume.
 TEST(Fixture, ScreenHasTahomaAtTheExpectedDensity) {
     const Density& d = Screen();
-    EXPECT_EQ(d.Face, Wide(Designed().Font.Name.c_str()))
+    EXPECT_EQ(d.Face, text::Widen(Designed().Font.Name))
         << "the prefix lacks tahoma.ttf: font checks would measure another face";
     if (Opts().ExpectDpi) {
         EXPECT_EQ(d.Dpi, Opts().ExpectDpi) << "the prefix's LogPixels did not take";
@@ -177,7 +172,7 @@ TEST(Start, OneCaptionedSizeableAppWindowPlacedByTheSystem) {
     const POINT asked{123, 77};
     Program p({std::nullopt, asked});
     HWND f = p.Form();
-    EXPECT_EQ(TextOf(f), Wide(Designed().Caption.c_str()));
+    EXPECT_EQ(TextOf(f), text::Widen(Designed().Caption));
     RECT r{};
     GetWindowRect(f, &r);
     EXPECT_EQ(r.left, asked.x);
@@ -228,7 +223,7 @@ TEST(Layout, NineControlsInTabOrderAsDesigned) {
             // Two states only: BS_AUTO3STATE would add the grayed one.
             EXPECT_EQ(style & BS_TYPEMASK, BS_AUTOCHECKBOX);
             EXPECT_EQ(style & BS_LEFTTEXT, 0) << "the box must be left of its caption";
-            EXPECT_EQ(TextOf(c), Wide(want.Caption.c_str()));
+            EXPECT_EQ(TextOf(c), text::Widen(want.Caption));
         } else {
             EXPECT_TRUE(code & DLGC_HASSETSEL) << "not an edit box";
             EXPECT_EQ(style & (ES_READONLY | ES_MULTILINE | ES_PASSWORD), 0);
@@ -349,7 +344,7 @@ TEST_P(Replay, Edit1ShowsTheValueAfterEveryChange) {
         SCOPED_TRACE("box " + std::to_string(step.Box) + " toggled, expecting " + step.Edit1);
         SendMessageW(p.Box(step.Box), BM_CLICK, 0, 0);
         checked[static_cast<std::size_t>(step.Box)] = !checked[static_cast<std::size_t>(step.Box)];
-        ASSERT_TRUE(p.EditReads(Wide(step.Edit1)));
+        ASSERT_TRUE(p.EditReads(text::Widen(step.Edit1)));
         for (int b = 1; b <= 8; ++b) EXPECT_EQ(p.Checked(b), checked[static_cast<std::size_t>(b)]) << "CheckBox" << b;
     }
 }
