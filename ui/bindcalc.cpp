@@ -1,11 +1,13 @@
-// The main block: name the program, start the application, make the one
-// window, run until it closes. A design that cannot be read is reported by
-// CreateForm, and Run then returns at once, so the program ends with exit
-// code 1. The icon is the resource TApplication::Icon names, MAINICON.
+// The main block: name the program (with the project's name, from
+// Version.h), start the application, make the one window, run until it
+// closes. A design that cannot be read is reported by CreateForm, and Run
+// then returns at once, so the program ends with exit code 1. The icon is
+// the resource TApplication::Icon names, MAINICON.
+#include "Version.h"
 #include "ui/Unit1.h"
 
 int main() {
-    Application->Title = "bindcalc";
+    Application->Title = BINDCALC_NAME;
     Application->Initialize();
     Application->MainFormOnTaskBar = true;
     Application->CreateForm(Form1);
