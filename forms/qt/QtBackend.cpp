@@ -17,7 +17,6 @@
 #include <pthread.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <string_view>
 
 #include "forms/Forms.h"

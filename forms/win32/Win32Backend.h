@@ -29,8 +29,9 @@ public:
     std::string FailureReason() const override { return failure_; }
 
 private:
-    // Keeps the system's reason (and its code) where a Create failed, and
-    // forgets it where one succeeded.
+    // Keeps the system's reason (and its code) for the Create that just
+    // failed. Each Create first forgets the last one's, so that a reason
+    // never outlives the failure it explains.
     void NoteFailure();
 
     forms::native::Program program_;
