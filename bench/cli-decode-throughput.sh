@@ -23,6 +23,7 @@ rounds=${2:-21}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BINDCALC_BENCH_BUILD:-$root/build/h-cli-rel}
 
+"$root/scripts/deps.sh" linux-release bench  # the build, and /usr/bin/time for the peak
 (cd "$root" && cmake --preset linux-release -B "$build" >/dev/null)
 cmake --build "$build" --target bindcalc-cli -j "$(nproc)" >/dev/null
 exe=$build/cli/bindcalc-cli
@@ -59,9 +60,9 @@ awk -v n="$lines" 'BEGIN { for (i = 0; i < n; i++) { v = i % 256; if (v >= 128) 
 awk -v n="$lines" 'BEGIN { srand(1); for (i = 0; i < n; i++) { v = int(rand() * 256); if (v >= 128) v += 128; print v } }' \
     >"$tmp/random"
 
-got=$("$exe" decode - <"$in" | wc -l)
-[ "$got" -eq "$lines" ] || { echo "expected $lines output lines, got $got" >&2; exit 1; }
-out=$("$exe" decode - <"$in" | wc -c)
+set -- $("$exe" decode - <"$in" | wc -l -c)  # lines, then bytes
+[ "$1" -eq "$lines" ] || { echo "expected $lines output lines, got $1" >&2; exit 1; }
+out=$2
 outr=$("$exe" decode - <"$tmp/random" | wc -c)
 
 ns() {  # INPUT COMMAND...: nanoseconds one run of COMMAND takes on INPUT

@@ -136,8 +136,10 @@ for what in "$@"; do
       ;;
     bench)
       # The start-up benchmarks' clock, display and window finder (with
-      # linux-release, win32 or web for the program under test).
-      packages+=(time xvfb xauth xdotool)
+      # linux-release, win32 or web for the program under test), and the X
+      # probe that they build for this machine whatever the program's
+      # platform: a host compiler and xcb with DAMAGE.
+      packages+=(time xvfb xauth xdotool g++ libxcb1-dev libxcb-damage0-dev)
       ;;
     fresh-root)
       # scripts/fresh-debian.sh: mmdebstrap makes the root; slirp4netns is
