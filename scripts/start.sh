@@ -46,11 +46,15 @@ cmake --build --preset win32 -j"$jobs" --target bindcalc
 # A prefix of the calculator's own, made once, with Tahoma and a CJK font
 # linked to it so that the captions show.
 prefix=${BINDCALC_WINEPREFIX:-${XDG_DATA_HOME:-$HOME/.local/share}/bindcalc/wine}
-export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDEBUG=${WINEDEBUG:--all}  # a caller's is kept
+debug=$WINEDEBUG
 if [ ! -f "$prefix.ready" ]; then
   echo "Making a Wine prefix for the calculator in $prefix (once; about 15 s)"
   scripts/wine-prefix.sh "$prefix"
   touch "$prefix.ready"
 fi
-export WINEPREFIX=$prefix
+# Set up as every Wine run of the project's is (scripts/lib/wine.sh).
+. scripts/lib/wine.sh
+wine_env "$prefix"
+export WINEDEBUG=$debug
 exec wine build/win32/ui/bindcalc.exe
