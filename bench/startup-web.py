@@ -57,8 +57,9 @@ def main():
     raw = packed = 0
     for f in sorted(p for p in site.iterdir() if p.is_file()):
         data = f.read_bytes()
-        raw, packed = raw + len(data), packed + len(gzip.compress(data, 9, mtime=0))
-        print(f"{f.name:12} {len(data):7} bytes, {len(gzip.compress(data, 9, mtime=0)):6} gzip-compressed")
+        zipped = len(gzip.compress(data, 9, mtime=0))
+        raw, packed = raw + len(data), packed + zipped
+        print(f"{f.name:12} {len(data):7} bytes, {zipped:6} gzip-compressed")
     print(f"{'in all':12} {raw:7} bytes, {packed:6} gzip-compressed")
 
 

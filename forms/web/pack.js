@@ -18,10 +18,11 @@
 // a '!' after '<' is escaped as well ("\/", "\!", which are the same
 // characters to JavaScript). Each byte is XORed with the same mask first,
 // the one of the 256 whose string gzips smallest, since NUL is the module's
-// second most common byte and its escape costs: a mask of 119 takes 359 B
-// off the gzip size, where the best shift (3) takes 306. Gzip takes the
-// string to within 5 % of the module's own gzip size (13,721 B against
-// 13,175), where base64 costs a third more. The characters from 128 to 255
+// second most common byte and its escape costs (when the mask was chosen,
+// the best one took 359 B off the gzip size, where the best shift took
+// 306). Gzip takes the string to within a few per cent of the module's own
+// gzip size (about 260 B more, nearly all of it the characters from 128 to
+// 255), where base64 costs a third more. The characters from 128 to 255
 // are two bytes each in UTF-8, so the page starts with a byte order mark,
 // which makes every browser read it as UTF-8 whatever a server says, and
 // the loader takes them out of it with unpack.wat's module, as their
