@@ -92,8 +92,10 @@ for what in "$@"; do
       # sanitizer runtimes for the fuzz targets.
       packages+=(googletest clang libclang-rt-14-dev)
       finds_windows
-      # fontconfig's fc-match for the test of the .deb's caption font.
-      packages+=(fontconfig)
+      # fontconfig's fc-match for the test of the .deb's caption font, and
+      # the fonts it matches with: DejaVu, and the first CJK font the .deb
+      # recommends (tests/release/deb_fonts.py).
+      packages+=(fontconfig fonts-dejavu-core fonts-wqy-microhei)
       # The test that reads the window as a screen reader does: the
       # accessibility bus (AT-SPI) on a session bus of its own, read from
       # Python (for /usr/bin/python3).
