@@ -90,7 +90,7 @@ for what in "$@"; do
       builds_native
       # GoogleTest's source, built with each toolchain; clang with its
       # sanitizer runtimes for the fuzz targets.
-      packages+=(googletest clang libclang-rt-14-dev)
+      packages+=(googletest clang libclang-rt-dev)
       finds_windows
       # fontconfig's fc-match for the test of the .deb's caption font, and
       # the fonts it matches with: DejaVu, and the first CJK font the .deb
@@ -144,10 +144,10 @@ for what in "$@"; do
       packages+=(time xvfb xauth xdotool g++ libxcb1-dev libxcb-damage0-dev)
       ;;
     fresh-root)
-      # scripts/fresh-debian.sh: mmdebstrap makes the root; slirp4netns is
-      # its way to the archive; ip (iproute2) brings up its loopback; git
-      # clones the checkout into it.
-      packages+=(mmdebstrap slirp4netns iproute2 git)
+      # scripts/fresh-debian.sh: mmdebstrap makes the root, bubblewrap runs
+      # the command in it, slirp4netns is its way to the archive; git clones
+      # the checkout into it.
+      packages+=(mmdebstrap bubblewrap slirp4netns git)
       ;;
     *) echo "deps.sh: unknown purpose '$what' ($purposes)" >&2; exit 2 ;;
   esac
