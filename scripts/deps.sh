@@ -34,6 +34,9 @@ builds_native() {
   # which loads its configuration on a thread of its own; xcb with DAMAGE for
   # the X probe, which builds in every build.
   packages+=(qt6-base-dev libgl-dev libfontconfig-dev libxcb1-dev libxcb-damage0-dev)
+  # dpkg-buildflags, whose hardening flags the Linux programs are built with
+  # (cmake/Hardening.cmake).
+  packages+=(dpkg-dev)
   # bindcalc-cli(1) is written by help2man from the program's --help; gzip
   # packs the manual pages.
   packages+=(help2man gzip)

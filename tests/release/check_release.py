@@ -200,9 +200,13 @@ def deb(version, dist):
             r = run("bash", "-c", script, env=dict(os.environ, PATH=f"{root}/usr/bin:" + os.environ["PATH"], LC_ALL="C.UTF-8"))
             got = sorted(line for line in r.stdout.splitlines() if line)
             check(got == sorted(want), f"completing {words}: {got}, expected {sorted(want)}")
-    r = run("lintian", "--fail-on", "error,warning", "--no-tag-display-limit", str(package))
+    # -I for the informational tags too, among which lintian files the
+    # hardening ones (hardening-no-bindnow, hardening-no-fortify-functions, ...).
+    r = run("lintian", "-I", "--fail-on", "error,warning", "--no-tag-display-limit", str(package))
     print("lintian:", r.stdout.strip() or "(nothing)")
     check(r.returncode == 0, f"lintian reports errors or warnings: {r.stdout}{r.stderr}")
+    hardening = [line for line in r.stdout.splitlines() if " hardening-" in line]
+    check(not hardening, f"the programs are not hardened as Debian's are: {hardening}")
 
 
 def repro(version, dist, other):
