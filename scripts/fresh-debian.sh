@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# fresh-debian.sh [--release 12|13] [--keep] [--out DIR] -- COMMAND [ARG...]:
+# fresh-debian.sh [--release 12|13] [--keep] [--in DIR] [--out DIR] -- COMMAND [ARG...]:
 # runs COMMAND as root in a fresh, minimal Debian root (12 unless told), in a
 # fresh clone of this checkout's HEAD (/build/bindcalc, with this checkout's
 # ../shared beside it, read-only), and exits with COMMAND's exit code. It
@@ -26,18 +26,19 @@
 # (--block-fd) until that route is up.
 #
 # --keep leaves the root's folder in place afterwards (its path is printed).
-# --out DIR puts DIR at /build/out in the root, writable, for what a command
-# hands back. Needs root, mmdebstrap, bubblewrap and slirp4netns:
+# --in DIR puts DIR at /build/in in the root, read-only, for what a command
+# is handed; --out DIR at /build/out, writable, for what it hands back. Needs root, mmdebstrap, bubblewrap and slirp4netns:
 # scripts/deps.sh fresh-root.
 set -euo pipefail
 
-usage() { echo "usage: scripts/fresh-debian.sh [--release 12|13] [--keep] [--out DIR] -- COMMAND [ARG...]"; }
+usage() { echo "usage: scripts/fresh-debian.sh [--release 12|13] [--keep] [--in DIR] [--out DIR] -- COMMAND [ARG...]"; }
 
-release=12 keep=0 out=''
+release=12 keep=0 in='' out=''
 while [ $# -gt 0 ]; do
   case "$1" in
     --release) release=${2:-}; shift 2 ;;
     --keep) keep=1; shift ;;
+    --in) in=$(realpath "${2:?}"); shift 2 ;;
     --out) out=$(realpath "${2:?}"); shift 2 ;;
     --) shift; break ;;
     -h|--help) usage; exit 0 ;;
@@ -55,7 +56,9 @@ for tool in mmdebstrap bwrap slirp4netns; do
   command -v "$tool" >/dev/null ||
     { echo "fresh-debian.sh: $tool is missing (Debian: scripts/deps.sh fresh-root)" >&2; exit 2; }
 done
-[ -z "$out" ] || [ -d "$out" ] || { echo "fresh-debian.sh: --out $out is not a folder" >&2; exit 2; }
+for dir in "$in" "$out"; do
+  [ -z "$dir" ] || [ -d "$dir" ] || { echo "fresh-debian.sh: $dir is not a folder" >&2; exit 2; }
+done
 self=$(realpath "$0")
 checkout=$(git -C "$(dirname "$self")/.." rev-parse --show-toplevel)
 commit=$(git -C "$checkout" rev-parse --verify -q HEAD) ||
@@ -128,7 +131,11 @@ cache=${XDG_CACHE_HOME:-$HOME/.cache}/bindcalc
 key=$(printf '%s\n' "${bootstrap[@]}" "${sources[@]}" | sha256sum | cut -c1-16)
 tarball=$cache/debian-$release-$key.tar
 archives=$cache/apt-archives-$release
-mkdir -p "$archives/partial"
+mkdir -p "$archives"
+# Runs may start at once (CI starts four): one makes the tarball, the others
+# wait for it.
+exec 9>"$cache/debian-$release.lock"
+flock 9
 if [ ! -f "$tarball" ]; then
   echo "fresh-debian.sh: making the Debian $release root once, into $tarball"
   start=$(date +%s)
@@ -139,6 +146,8 @@ if [ ! -f "$tarball" ]; then
   mv "$tarball.part" "$tarball"
   echo "fresh-debian.sh: root made in $(( $(date +%s) - start )) s"
 fi
+flock -u 9
+exec 9>&-
 
 root=$(mktemp -d "${TMPDIR:-/var/tmp}/bindcalc-debian-$release.XXXXXX")
 fifos=$(mktemp -d)
@@ -155,6 +164,8 @@ cleanup() {
     kill "$slirp_pid" 2>/dev/null || true
     wait "$slirp_pid" 2>/dev/null || true
   fi
+  find "$root/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -exec cp -al -n -t "$archives" {} + 2>/dev/null ||
+    find "$root/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -exec cp -a -n -t "$archives" {} + 2>/dev/null || true
   if [ $keep = 1 ]; then
     echo "fresh-debian.sh: the root is kept in $root"
   else
@@ -170,12 +181,21 @@ tar -xpf "$tarball" --numeric-owner -C "$root"
 mkdir -p "$root/build"
 git clone -q --no-checkout "$checkout" "$root/build/bindcalc"
 git -C "$root/build/bindcalc" checkout -q --detach "$commit"
-binds=(--bind "$archives" /var/cache/apt/archives)
+# The .deb files of earlier runs, linked into the root's own apt cache, so
+# that runs at once each have their own (apt locks its cache); what a run
+# downloads is linked back when it ends.
+cp -al "$archives/." "$root/var/cache/apt/archives/" 2>/dev/null ||
+  cp -a "$archives/." "$root/var/cache/apt/archives/"
+binds=()
 if [ -d "$checkout/../shared" ]; then
   mkdir "$root/build/shared"
   binds+=(--ro-bind "$(realpath "$checkout/../shared")" /build/shared)
 else
   echo "fresh-debian.sh: no ../shared beside $checkout: the root has none beside its clone"
+fi
+if [ -n "$in" ]; then
+  mkdir "$root/build/in"
+  binds+=(--ro-bind "$in" /build/in)
 fi
 if [ -n "$out" ]; then
   mkdir "$root/build/out"
