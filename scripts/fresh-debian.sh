@@ -149,6 +149,13 @@ fi
 flock -u 9
 exec 9>&-
 
+# link_debs FROM TO: the .deb files of FROM that TO lacks, as hard links
+# (copies where the two are on different filesystems).
+link_debs() {
+  find "$1" -maxdepth 1 -name '*.deb' -exec cp -l -n -t "$2" {} + 2>/dev/null ||
+    find "$1" -maxdepth 1 -name '*.deb' -exec cp -n -t "$2" {} +
+}
+
 root=$(mktemp -d "${TMPDIR:-/var/tmp}/bindcalc-debian-$release.XXXXXX")
 fifos=$(mktemp -d)
 bwrap_pid='' slirp_pid=''
@@ -164,8 +171,7 @@ cleanup() {
     kill "$slirp_pid" 2>/dev/null || true
     wait "$slirp_pid" 2>/dev/null || true
   fi
-  find "$root/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -exec cp -al -n -t "$archives" {} + 2>/dev/null ||
-    find "$root/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -exec cp -a -n -t "$archives" {} + 2>/dev/null || true
+  link_debs "$root/var/cache/apt/archives" "$archives" 2>/dev/null || true
   if [ $keep = 1 ]; then
     echo "fresh-debian.sh: the root is kept in $root"
   else
@@ -184,8 +190,7 @@ git -C "$root/build/bindcalc" checkout -q --detach "$commit"
 # The .deb files of earlier runs, linked into the root's own apt cache, so
 # that runs at once each have their own (apt locks its cache); what a run
 # downloads is linked back when it ends.
-cp -al "$archives/." "$root/var/cache/apt/archives/" 2>/dev/null ||
-  cp -a "$archives/." "$root/var/cache/apt/archives/"
+link_debs "$archives" "$root/var/cache/apt/archives"
 binds=()
 if [ -d "$checkout/../shared" ]; then
   mkdir "$root/build/shared"
