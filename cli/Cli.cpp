@@ -86,9 +86,13 @@ std::string HelpText() {
     return help;
 }
 
-// The copyright line is the holder's own and stays as it is in every language.
+// The copyright line in the user's language, the holder's name as it is: in
+// English it is BINDCALC_COPYRIGHT, word for word.
+static_assert(std::string_view(BINDCALC_COPYRIGHT) == "Copyright (c) " BINDCALC_COPYRIGHT_YEAR " " BINDCALC_PUBLISHER,
+              "packaging/Version.cmake: BINDCALC_COPYRIGHT no longer has the form VersionText writes");
 std::string VersionText() {
-    return std::string("bindcalc-cli " BINDCALC_VERSION_TEXT "\n" BINDCALC_COPYRIGHT "\n") + Tr("License: MIT\n");
+    return "bindcalc-cli " BINDCALC_VERSION_TEXT "\n" +
+           Format(Tr("Copyright (c) %s %s\n"), {BINDCALC_COPYRIGHT_YEAR, BINDCALC_PUBLISHER}) + Tr("License: MIT\n");
 }
 
 void Complain(std::string_view Where, std::string_view What) {
