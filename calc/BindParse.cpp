@@ -1,5 +1,10 @@
 #include "calc/BindParse.h"
 
+#include "calc/LookAlikes.h"
+#include "text/Utf8.h"
+
+#include <string>
+
 // N_ marks a text for xgettext, which collects it for bindcalc-cli's
 // translations; the tool translates it as it writes it.
 #define N_(Text) Text
@@ -88,6 +93,36 @@ BindArgMatch MatchBindArg(std::string_view Arg) {
     }
     for (const BindFlag& flag : BindFlags)
         if (flag.Caption == Arg) return {BindArgError::None, &flag};
+    // Arg with each look-alike written as the caption's character it stands for.
+    std::string unlikened;
+    BindArgMatch alike{BindArgError::LookAlike};
+    for (std::size_t at = 0; at < Arg.size();) {
+        const std::size_t n = text::Utf8CharLength(Arg.substr(at));
+        if (n == 0) return {BindArgError::NoSuchCaption};  // not UTF-8: like no caption
+        const std::string_view c = Arg.substr(at, n);
+        at += n;
+        const LookAlike* hit = nullptr;
+        for (const LookAlike& look : LookAlikes) {
+            std::string written;
+            text::AppendUtf8(written, look.Char);
+            if (c == written) hit = &look;
+        }
+        if (hit == nullptr) {
+            unlikened += c;
+            continue;
+        }
+        text::AppendUtf8(unlikened, hit->Caption);
+        if (alike.Unlike == 0) {
+            alike.Unlike = hit->Char;
+            alike.Like = hit->Caption;
+        }
+    }
+    if (alike.Unlike != 0)
+        for (const BindFlag& flag : BindFlags)
+            if (flag.Caption == unlikened) {
+                alike.LooksLike = &flag;
+                return alike;
+            }
     return {BindArgError::NoSuchCaption};
 }
 

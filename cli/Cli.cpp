@@ -5,6 +5,7 @@
 #include "cli/CliText.h"
 #include "cli/Io.h"
 #include "cli/Messages.h"
+#include "text/Utf8.h"
 #include "Version.h"
 
 #include <memory>
@@ -113,6 +114,29 @@ int OutputFailed() {
 
 int Emit(std::string_view Out) { return WriteOut(Out) ? ExitOk : OutputFailed(); }
 
+// U+F9E0: how a character is named where it cannot be told by its looks.
+std::string CodePoint(std::uint32_t C) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string digits;
+    for (; C != 0 || digits.size() < 4; C >>= 4) digits.insert(digits.begin(), hex[C & 15]);
+    return "U+" + digits;
+}
+
+std::string NoRestriction(std::string_view Arg, const calc::BindArgMatch& Match) {
+    if (Match.Error == calc::BindArgError::NoSuchPosition)
+        return Format(Tr("%s names no restriction: positions are 1 to 8"), {QuoteInput(Arg)});
+    if (Match.Error == calc::BindArgError::LookAlike) {
+        std::string like;
+        text::AppendUtf8(like, Match.Like);
+        return Format(Tr("%s names no restriction: it only looks like the caption %s, having %s where the caption "
+                         "has %s (%s); a caption must match byte for byte"),
+                      {QuoteInput(Arg), Match.LooksLike->Caption, CodePoint(Match.Unlike), CodePoint(Match.Like), like});
+    }
+    return Format(Tr("%s names no restriction: neither a position 1 to 8 nor a caption of the table "
+                     "(see bindcalc-cli list)"),
+                  {QuoteInput(Arg)});
+}
+
 int Encode(const std::vector<std::string_view>& Args) {
     std::int32_t value = 0;
     bool bad = false;
@@ -123,11 +147,7 @@ int Encode(const std::vector<std::string_view>& Args) {
             continue;
         }
         bad = true;
-        Complain("encode", Format(match.Error == calc::BindArgError::NoSuchPosition
-                                      ? Tr("%s names no restriction: positions are 1 to 8")
-                                      : Tr("%s names no restriction: neither a position 1 to 8 nor a caption "
-                                           "of the table (see bindcalc-cli list)"),
-                                  {QuoteInput(arg)}));
+        Complain("encode", NoRestriction(arg, match));
     }
     if (bad) return ExitUsage;
     return Emit(calc::BindValueText(value) + "\n");
