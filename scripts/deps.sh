@@ -34,9 +34,10 @@ builds_native() {
   # which loads its configuration on a thread of its own; xcb with DAMAGE for
   # the X probe, which builds in every build.
   packages+=(qt6-base-dev libgl-dev libfontconfig-dev libxcb1-dev libxcb-damage0-dev)
-  # bindcalc-cli(1) is written by help2man from the program's --help; gzip
-  # packs the manual pages.
-  packages+=(help2man gzip)
+  # bindcalc-cli(1) is written by help2man from the program's --help, which
+  # packaging/help2man-usage.sh gives it in help2man's own words, asked of
+  # its catalog with gettext (gettext-base); gzip packs the manual pages.
+  packages+=(help2man gettext-base gzip)
   # Tahoma for the window's font where it is installed, and a CJK font for
   # its captions.
   packages+=(fonts-wine fonts-wqy-zenhei)
@@ -109,6 +110,9 @@ for what in "$@"; do
       releases
       runs_wine
       packages+=(lintian appstream desktop-file-utils man-db bash python3-pefile openssl)
+      # The manual pages as man shows them (tests/packaging), the Chinese
+      # ones with groff's zh.tmac, which they load.
+      packages+=(man-db groff-base)
       ;;
     win32)
       # The win32 preset: the Windows programs and their tests under Wine.
