@@ -117,9 +117,11 @@ int Emit(std::string_view Out) { return WriteOut(Out) ? ExitOk : OutputFailed();
 // U+F9E0: how a character is named where it cannot be told by its looks.
 std::string CodePoint(std::uint32_t C) {
     static const char hex[] = "0123456789ABCDEF";
-    std::string digits;
-    for (; C != 0 || digits.size() < 4; C >>= 4) digits.insert(digits.begin(), hex[C & 15]);
-    return "U+" + digits;
+    std::string out = "U+";
+    int shift = 12;  // four digits at least
+    while (shift < 28 && (C >> (shift + 4)) != 0) shift += 4;
+    for (; shift >= 0; shift -= 4) out += hex[(C >> shift) & 15];
+    return out;
 }
 
 std::string NoRestriction(std::string_view Arg, const calc::BindArgMatch& Match) {
