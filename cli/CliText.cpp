@@ -208,12 +208,10 @@ std::string QuoteInput(std::string_view Start, std::uint64_t Total) {
     }
     if (cut) out += "\xe2\x80\xa6";  // …
     out += '"';
-    if (cut) {
-        out += " (";
-        calc::AppendDecimal(out, Total);
-        out += " bytes)";
-    }
-    return out;
+    if (!cut) return out;
+    std::string length;
+    calc::AppendDecimal(length, Total);
+    return Format(Tr("%s (%s bytes)"), {out, length});
 }
 
 void AppendRows(std::string& Out, std::int32_t Value) {

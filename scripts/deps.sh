@@ -37,9 +37,10 @@ builds_native() {
   # dpkg-buildflags, whose hardening flags the Linux programs are built with
   # (cmake/Hardening.cmake).
   packages+=(dpkg-dev)
-  # bindcalc-cli(1) is written by help2man from the program's --help; gzip
-  # packs the manual pages.
-  packages+=(help2man gzip)
+  # bindcalc-cli(1) is written by help2man from the program's --help, which
+  # packaging/help2man-usage.sh gives it in help2man's own words, asked of
+  # its catalog with gettext (gettext-base); gzip packs the manual pages.
+  packages+=(help2man gettext-base gzip)
   # Tahoma for the window's font where it is installed, and a CJK font for
   # its captions.
   packages+=(fonts-wine fonts-wqy-zenhei)
@@ -112,6 +113,9 @@ for what in "$@"; do
       releases
       runs_wine
       packages+=(lintian appstream desktop-file-utils man-db bash python3-pefile openssl)
+      # The manual pages as man shows them (tests/packaging), the Chinese
+      # ones with groff's zh.tmac, which they load.
+      packages+=(man-db groff-base)
       ;;
     win32)
       # The win32 preset: the Windows programs and their tests under Wine.

@@ -184,7 +184,7 @@ def deb(version, dist):
                   f"man -l zh_CN/{page}: {r.stderr}")
         # The installed tool finds its catalog: Chinese with LANGUAGE=zh_CN.
         r = run(str(root / "usr/bin/bindcalc-cli"), "--help", env=dict(os.environ, LC_ALL="C.UTF-8", LANGUAGE="zh_CN"))
-        check(r.stdout.startswith("用法: bindcalc-cli"), f"the installed bindcalc-cli --help is not in Chinese: {r.stdout[:80]!r}")
+        check(r.stdout.startswith("用法：bindcalc-cli"), f"the installed bindcalc-cli --help is not in Chinese: {r.stdout[:80]!r}")
         completion_cases = [  # words typed so far (the last one being completed), the completions expected
             (["bindcalc-cli", ""], ["--", "--help", "--json", "--version", "-V", "-h", "decode", "encode", "list"]),
             (["bindcalc-cli", "en"], ["encode"]),
