@@ -170,6 +170,14 @@ def deb(version, dist):
         subprocess.run(["dpkg-deb", "-x", str(package), tmp], check=True)
         r = run("desktop-file-validate", str(root / "usr/share/applications/bindcalc.desktop"))
         check(r.returncode == 0 and not r.stdout.strip(), f"desktop-file-validate: {r.stdout}{r.stderr}")
+        # Hardened as Debian builds its programs, whatever lintian makes of
+        # them: full RELRO (BIND_NOW) and stack canaries.
+        for program in ("bindcalc", "bindcalc-cli"):
+            path = str(root / "usr/bin" / program)
+            dynamic, segments = run("readelf", "-dW", path).stdout, run("readelf", "-lW", path).stdout
+            check("GNU_RELRO" in segments and "BIND_NOW" in dynamic, f"{program}: not linked with -z relro -z now")
+            check("__stack_chk_fail" in run("readelf", "--dyn-syms", "-W", path).stdout,
+                  f"{program}: no stack protector (no reference to __stack_chk_fail)")
         metainfo = root / metainfo_path()
         r = run("appstreamcli", "validate", "--no-net", "--no-color", str(metainfo))
         check(r.returncode == 0, f"appstreamcli validate: {r.stdout}{r.stderr}")
