@@ -77,7 +77,10 @@ def main():
         fields[3] = f'"{args.date}"'
         lines[th[0]] = " ".join(fields)
     if args.chinese:
-        lines[th[0] + 1:th[0] + 1] = [".mso zh.tmac", ".ad l"]
+        # Left-aligned: Chinese has no spaces to stretch. groff 1.23 goes
+        # back to the adjustment named by AD at every tagged paragraph, 1.22
+        # keeps the .ad in force.
+        lines[th[0] + 1:th[0] + 1] = [".mso zh.tmac", ".ds AD l", ".ad l"]
 
     if args.copyright_of:
         version = subprocess.run([args.copyright_of, "--version"], capture_output=True, text=True, check=True).stdout
