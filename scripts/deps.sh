@@ -91,6 +91,8 @@ for what in "$@"; do
       # GoogleTest's source, built with each toolchain; clang with its
       # sanitizer runtimes and libFuzzer for the fuzz preset.
       packages+=(googletest clang libclang-rt-dev)
+      # The linter the tests keep the shell scripts clean with (tests/lint).
+      packages+=(shellcheck)
       finds_windows
       # fontconfig's fc-match for the test of the .deb's caption font, and
       # the fonts it matches with: DejaVu, and the first CJK font the .deb

@@ -140,7 +140,6 @@ fi
 root=$(mktemp -d "${TMPDIR:-/var/tmp}/bindcalc-debian.XXXXXX")
 unshare_pid='' slirp_pid=''
 cleanup() {
-  local pid
   trap '' INT TERM HUP
   # unshare ignores SIGTERM while it waits; its death, by SIGKILL, kills the
   # namespace's process 1 (--kill-child), and with it everything in there.
@@ -152,7 +151,7 @@ cleanup() {
     kill "$slirp_pid" 2>/dev/null || true
     wait "$slirp_pid" 2>/dev/null || true
   fi
-  if grep -q " $root[/ ]" /proc/self/mounts; then
+  if grep -q " ${root}[/ ]" /proc/self/mounts; then
     echo "fresh-debian.sh: something is still mounted under $root: left in place" >&2
   elif [ $keep = 1 ]; then
     echo "fresh-debian.sh: the root is kept in $root"
