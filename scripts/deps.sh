@@ -91,8 +91,9 @@ for what in "$@"; do
       # GoogleTest's source, built with each toolchain; clang with its
       # sanitizer runtimes and libFuzzer for the fuzz preset.
       packages+=(googletest clang libclang-rt-dev)
-      # The linter the tests keep the shell scripts clean with (tests/lint).
-      packages+=(shellcheck)
+      # The linters the tests keep the tree clean with (tests/lint): for the
+      # shell scripts, and for the C++ (clang-tidy with its run-clang-tidy).
+      packages+=(shellcheck clang-tidy)
       finds_windows
       # fontconfig's fc-match for the test of the .deb's caption font, and
       # the fonts it matches with: DejaVu, and the first CJK font the .deb
