@@ -39,5 +39,6 @@ done
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 echo "window 绑定属性计算 ($window): $geometry, $(( $(date +%s) - start )) s after the start"
 kill "$pid" 2>/dev/null || true
+# shellcheck disable=SC2154 # xvfb_start (scripts/lib/display.sh) sets it
 xvfb_stop "$xvfb_pid"
 [ "$geometry" = 272x285 ] || { echo "FAIL: the window is $geometry, not 272x285" >&2; exit 1; }

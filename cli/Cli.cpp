@@ -22,7 +22,7 @@ constexpr int ExitBadLines = 1;  // decode - met bad lines, or I/O failed
 constexpr int ExitUsage = 2;     // bad command line or value: nothing was done
 
 // decode - reads this much at a time: a pipe's whole buffer on Linux.
-constexpr std::size_t InBlock = 64 * 1024;
+constexpr std::size_t InBlock = std::size_t{64} * 1024;
 
 // GNU style, which help2man turns into the manual page: a "Usage:" block,
 // then sections, options as "  -h, --help     what it does". In pieces, one

@@ -3,7 +3,7 @@
 # machine lacks. Usage: scripts/deps.sh [PURPOSE...], each one of
 #   linux-release  build the native programs (the linux-release preset), start them
 #   linux          the linux preset: the native programs and every test it runs,
-#                  the release tests among them
+#                  the release tests among them; and the fuzz preset
 #   win32          the win32 preset: the Windows programs and their tests under Wine
 #   web            the web preset: the page and its tests in headless Chromium
 #   release        scripts/release.sh: the downloads (no Wine, no browser)
@@ -93,8 +93,11 @@ for what in "$@"; do
       # The linux preset: the native programs and their tests.
       builds_native
       # GoogleTest's source, built with each toolchain; clang with its
-      # sanitizer runtimes for the fuzz targets.
+      # sanitizer runtimes and libFuzzer for the fuzz preset.
       packages+=(googletest clang libclang-rt-dev)
+      # The linters the tests keep the tree clean with (tests/lint): for the
+      # shell scripts, and for the C++ (clang-tidy with its run-clang-tidy).
+      packages+=(shellcheck clang-tidy)
       finds_windows
       # fontconfig's fc-match for the test of the .deb's caption font, and
       # the fonts it matches with: DejaVu, and the first CJK font the .deb
