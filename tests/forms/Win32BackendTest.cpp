@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "calc/BindFlags.h"
-#include "forms/Forms.h"
+#include "forms/Application.h"
 #include "forms/win32/Win32Backend.h"
 #include "tests/scenarios/BrokenForm1.h"
 #include "tests/scenarios/ClickCounter.h"
@@ -41,7 +41,7 @@ protected:
     void SetUp() override {
         form = new TForm1(Application);
         ASSERT_FALSE(form->Error()) << form->Error().Message;
-        ASSERT_TRUE(form->HandleNeeded()) << form->Error().Message;
+        ASSERT_TRUE(form->HandleNeeded(*Application->Platform())) << form->Error().Message;
         window = OwnFormWindow();
         ASSERT_NE(window, nullptr);
         controls = Children(window);
@@ -122,7 +122,7 @@ TEST(Win32Place, TheWindowOpensWherePositionSays) {
         design.replace(design.find("poDefaultPosOnly"), 16, c.Position);
         TForm1 form(nullptr, {"Unit1.dfm", design});
         ASSERT_FALSE(form.Error()) << form.Error().Message;
-        ASSERT_TRUE(form.HandleNeeded()) << form.Error().Message;
+        ASSERT_TRUE(form.HandleNeeded(*Application->Platform())) << form.Error().Message;
         RECT frame{};
         GetWindowRect(OwnFormWindow(), &frame);
         if (c.Centred) {
@@ -280,7 +280,7 @@ TEST(Win32Start, AWindowTheSystemRefusesIsReportedWithTheSystemsReason) {
         refusal = c.Error;
         TForm1 form(Application);
         ASSERT_FALSE(form.Error()) << form.Error().Message;
-        EXPECT_FALSE(form.HandleNeeded());
+        EXPECT_FALSE(form.HandleNeeded(*Application->Platform()));
         EXPECT_EQ(form.Error().Message, c.Message);
     }
     EXPECT_NE(outOfMemory, L"no text for this error");

@@ -51,7 +51,7 @@ class QtUiTest : public QObject {
     // Makes and shows a fresh window, as the program does, and finds its widgets.
     bool Show() {
         form_ = std::make_unique<TForm1>(Application);
-        if (form_->Error() || !form_->HandleNeeded()) return false;
+        if (form_->Error() || !form_->HandleNeeded(*Application->Platform())) return false;
         form_->NativeForm()->ShowMain();
         window_ = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
