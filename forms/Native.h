@@ -73,8 +73,8 @@ struct RunResult {
 // window.
 template <class Peer>
 struct Created {
-    template <class Made>
-    Created(std::unique_ptr<Made> Native) : Native(std::move(Native)) {}
+    template <class Derived>
+    Created(std::unique_ptr<Derived> Made) : Native(std::move(Made)) {}
     static Created Refused(std::string Reason) {
         Created refused(std::unique_ptr<Peer>{});
         refused.Reason = std::move(Reason);
