@@ -1,6 +1,6 @@
 // AppendDecimal, in an object of its own: its 64-bit division brings
 // libgcc's into a 32-bit program that links it, and the window, which writes
-// only binding values, does not (bindcalc.exe is 512 B smaller without it).
+// only binding values, must not carry it.
 #include "calc/BindFlags.h"
 #include "text/Decimal.h"
 

@@ -1,8 +1,8 @@
 // TApplication, the same on every platform: what differs is the back end's
-// (forms::native::Backend), which the core reaches only through the one it
-// is given. An object of its own, so that a program or test that makes forms
-// but never runs an application does not need one.
-#include "forms/Forms.h"
+// (forms::native::Backend), which the core reaches only through the one the
+// application is given. An object of its own, so that a program or test that
+// makes forms but never runs an application does not need one.
+#include "forms/Application.h"
 
 #include <cstdio>
 
@@ -17,19 +17,19 @@ TApplication::TApplication() : TComponent(nullptr) {}
 // TComponent frees the forms, and with them their windows, where Run has not.
 TApplication::~TApplication() = default;
 
-void TApplication::Initialize(forms::native::Backend& Backend) {
-    Backend.Start({Title, Icon});
-    backend_ = &Backend;
-    forms::native::SetBackend(&Backend);
+void TApplication::Initialize(forms::native::Backend& Platform) {
+    Platform.Start({Title, Icon});
+    platform_ = &Platform;
+    if (waiting_) platform_->ShowError(waiting_);
 }
 
 void TApplication::Run() {
-    if (!backend_ || !MainForm || ExitCode != 0) return;
-    if (!MainForm->HandleNeeded(MainFormOnTaskBar)) {
+    if (!platform_ || !MainForm || ExitCode != 0) return;
+    if (!MainForm->HandleNeeded(*platform_, MainFormOnTaskBar)) {
         Stop(MainForm->Error());
         return;
     }
-    const forms::native::RunResult result = backend_->Run(*MainForm->NativeForm());
+    const forms::native::RunResult result = platform_->Run(*MainForm->NativeForm());
     switch (result.How) {
         case forms::native::RunResult::Failed: Stop(result.Error); break;
         case forms::native::RunResult::Continues: break;
@@ -38,7 +38,7 @@ void TApplication::Run() {
             // while main has not yet returned.
             DestroyComponents();
             MainForm = nullptr;
-            backend_->Quit();
+            platform_->Quit();
             break;
     }
 }
@@ -50,6 +50,11 @@ void forms::native::WriteError(std::string_view Title, const forms::TError& Erro
     std::fputs(": ", stderr);
     std::fputs(Error.Message.c_str(), stderr);
     std::fputc('\n', stderr);
+}
+
+void TApplication::ShowException(const forms::TError& E) {
+    if (platform_) platform_->ShowError(E);
+    else if (!waiting_) waiting_ = E;
 }
 
 void TApplication::Stop(const forms::TError& E) {

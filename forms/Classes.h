@@ -21,7 +21,10 @@ namespace forms {
 // Why the layer could not do what it was asked: a message for the user and,
 // for a fault in a stored design, that design's line. Empty when all went
 // well. Nothing in the layer throws; a step that can fail returns one of
-// these, or returns false and leaves one with the object it failed on.
+// these, or returns false and leaves one with the object it failed on (that
+// object's Fail). An error that stops the program goes to TApplication's
+// Stop, which shows it to the user with ShowException and ends with exit
+// code 1.
 struct TError {
     std::string Message;  // "Unit1.dfm(12): unknown property 'Colour' of TForm1"
     int Line = 0;         // the design's line; 0 for an error outside any design

@@ -4,14 +4,6 @@
 
 #include "forms/Reader.h"
 
-namespace forms::native {
-namespace {
-Backend* current = nullptr;
-}
-Backend* CurrentBackend() { return current; }
-void SetBackend(Backend* B) { current = B; }
-}  // namespace forms::native
-
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 TControl::~TControl() { SetParent(nullptr); }
 

@@ -42,9 +42,9 @@ public:
 
 protected:
     friend class TForm;
-    // Makes the native control; the parent's already exists. False where the
-    // window system refuses it.
-    virtual bool CreateNative(forms::native::Form& Parent) = 0;
+    // Makes the native control on Platform, whose Parent exists already.
+    virtual forms::native::Created<forms::native::Control> CreateNative(forms::native::Backend& Platform,
+                                                                        forms::native::Form& Parent) = 0;
     std::unique_ptr<forms::native::Control> native_;
 
 private:

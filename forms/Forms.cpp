@@ -112,10 +112,8 @@ bool TForm::ReadRoot(TReader& Reader, const design::Object& Root) {
     return true;
 }
 
-void TForm::SetError(std::string Message) { error_ = {std::move(Message), 0}; }
-
 bool TForm::Fail(std::initializer_list<std::string_view> Message) {
-    SetError(forms::Concat(Message));
+    error_ = {forms::Concat(Message), 0};
     return false;
 }
 
@@ -150,21 +148,24 @@ forms::native::FormOptions TForm::WindowOptions(bool OwnTaskbarButton) const {
     return {OwnTaskbarButton, place, Left, Top};
 }
 
-bool TForm::HandleNeeded(bool OwnTaskbarButton) {
+bool TForm::HandleNeeded(forms::native::Backend& Platform, bool OwnTaskbarButton) {
     if (native_) return true;
-    forms::native::Backend* backend = forms::native::CurrentBackend();
-    if (!backend) return Fail({"the form '", Name, "' was shown before TApplication::Initialize"});
     // The window or control the system refused, with the system's reason.
-    auto refused = [&](std::string_view Kind, std::string_view Refused) {
-        const std::string why = backend->FailureReason();
-        return Fail({"cannot create the ", Kind, " '", Refused, "'", why.empty() ? "" : ": ", why});
+    auto refused = [&](std::string_view Kind, std::string_view Refused, std::string_view Why) {
+        return Fail({"cannot create the ", Kind, " '", Refused, "'", Why.empty() ? "" : ": ", Why});
     };
-    native_ = backend->CreateForm(*this, WindowOptions(OwnTaskbarButton));
-    if (!native_) return refused("window", Name);
-    for (TControl* control : TabOrderList())
-        if (!control->CreateNative(*NativeForm())) return refused("control", control->Name);
+    forms::native::Created<forms::native::Form> form = Platform.CreateForm(*this, WindowOptions(OwnTaskbarButton));
+    if (!form.Native) return refused("window", Name, form.Reason);
+    native_ = std::move(form.Native);
+    for (TControl* control : TabOrderList()) {
+        forms::native::Created<forms::native::Control> made = control->CreateNative(Platform, *NativeForm());
+        if (!made.Native) return refused("control", control->Name, made.Reason);
+        control->native_ = std::move(made.Native);
+    }
     return true;
 }
 
 // A form is a top-level window, never a control of another.
-bool TForm::CreateNative(forms::native::Form&) { return false; }
+forms::native::Created<forms::native::Control> TForm::CreateNative(forms::native::Backend&, forms::native::Form&) {
+    return std::unique_ptr<forms::native::Control>();
+}

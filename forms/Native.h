@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "forms/Classes.h"
 
@@ -66,24 +67,36 @@ struct RunResult {
     forms::TError Error;
 };
 
-// A platform. TApplication calls Start, then makes the forms, runs the loop
-// for the main one and, once it is closed and the forms are freed, Quit.
-// Each Create returns null where the platform refuses the window; the
-// component layer then reports which one could not be made.
+// What a Create gives: the native window or widget, or, where the platform
+// refused it, none and the system's reason ("Access is denied. (error 5)",
+// empty where the platform says nothing), for the message that names the
+// window.
+template <class Peer>
+struct Created {
+    template <class Derived>
+    Created(std::unique_ptr<Derived> Made) : Native(std::move(Made)) {}
+    static Created Refused(std::string Reason) {
+        Created refused(std::unique_ptr<Peer>{});
+        refused.Reason = std::move(Reason);
+        return refused;
+    }
+    std::unique_ptr<Peer> Native;
+    std::string Reason;
+};
+
+// A platform. TApplication calls Start, then makes the forms on it, runs the
+// loop for the main one and, once it is closed and the forms are freed, Quit.
 class Backend {
 public:
     virtual ~Backend() = default;
     // Readies the platform for Program before any window is made. A second
     // call may repeat what the first did, and is harmless.
     virtual void Start(const Program& Program) = 0;
-    virtual std::unique_ptr<Form> CreateForm(TForm& Form, const FormOptions& Options) = 0;
+    virtual Created<Form> CreateForm(TForm& Form, const FormOptions& Options) = 0;
     // The children are made after their form, in tab order; Parent is the
     // Form this back end made, so a back end may cast it to its own class.
-    virtual std::unique_ptr<Control> CreateCheckBox(TCheckBox& Box, Form& Parent) = 0;
-    virtual std::unique_ptr<Control> CreateEdit(TEdit& Edit, Form& Parent) = 0;
-    // Why the last Create gave null, in the system's words, for the message
-    // that names the window; empty where the platform says nothing.
-    virtual std::string FailureReason() const { return {}; }
+    virtual Created<Control> CreateCheckBox(TCheckBox& Box, Form& Parent) = 0;
+    virtual Created<Control> CreateEdit(TEdit& Edit, Form& Parent) = 0;
     // Shows Main as the application's main window and runs the event loop
     // for it until it is closed.
     virtual RunResult Run(Form& Main) = 0;
@@ -94,18 +107,8 @@ public:
     virtual void Quit() = 0;
 };
 
-// The back end of this build's platform: given by the library forms_backend,
-// which a program links when it calls TApplication::Initialize().
-Backend& PlatformBackend();
-
 // Writes "Title: message" and a line break to standard error, for a back end
 // whose user may see it there.
 void WriteError(std::string_view Title, const forms::TError& Error);
-
-// Set by TApplication::Initialize. Until then components hold their
-// properties without native windows, which is how the design can be read and
-// checked where there is no window system at all.
-Backend* CurrentBackend();
-void SetBackend(Backend* Backend);
 
 }  // namespace forms::native

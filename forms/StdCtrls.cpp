@@ -37,9 +37,9 @@ bool TCheckBox::ReadProperty(TReader& Reader, const design::Property& Prop) {
     return true;
 }
 
-bool TCheckBox::CreateNative(forms::native::Form& Parent) {
-    native_ = forms::native::CurrentBackend()->CreateCheckBox(*this, Parent);
-    return native_ != nullptr;
+forms::native::Created<forms::native::Control> TCheckBox::CreateNative(forms::native::Backend& Platform,
+                                                                   forms::native::Form& Parent) {
+    return Platform.CreateCheckBox(*this, Parent);
 }
 
 // --- TEdit ------------------------------------------------------------------
@@ -60,7 +60,7 @@ bool TEdit::ReadProperty(TReader& Reader, const design::Property& Prop) {
     return true;
 }
 
-bool TEdit::CreateNative(forms::native::Form& Parent) {
-    native_ = forms::native::CurrentBackend()->CreateEdit(*this, Parent);
-    return native_ != nullptr;
+forms::native::Created<forms::native::Control> TEdit::CreateNative(forms::native::Backend& Platform,
+                                                                   forms::native::Form& Parent) {
+    return Platform.CreateEdit(*this, Parent);
 }

@@ -29,7 +29,8 @@ public:
     void Click();
 
 protected:
-    bool CreateNative(forms::native::Form& Parent) override;
+    forms::native::Created<forms::native::Control> CreateNative(forms::native::Backend& Platform,
+                                                                forms::native::Form& Parent) override;
 
 private:
     std::string caption_;
@@ -52,7 +53,8 @@ public:
     bool ReadProperty(TReader& Reader, const forms::design::Property& Prop) override;
 
 protected:
-    bool CreateNative(forms::native::Form& Parent) override;
+    forms::native::Created<forms::native::Control> CreateNative(forms::native::Backend& Platform,
+                                                                forms::native::Form& Parent) override;
 
 private:
     std::string text_;

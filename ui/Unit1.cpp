@@ -35,8 +35,8 @@ TForm1::TForm1(TComponent* Owner, const forms::TDesignText& Design) : TForm(Owne
     const auto boxes = Boxes(*this);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (boxes[i]->Name != calc::BindFlags[i].CheckBox) {
-            SetError(forms::Concat({"row ", text::Decimal(static_cast<unsigned>(i) + 1), " of the binding table names ",
-                                    calc::BindFlags[i].CheckBox, ", not ", boxes[i]->Name}));
+            Fail({"row ", text::Decimal(static_cast<unsigned>(i) + 1), " of the binding table names ",
+                  calc::BindFlags[i].CheckBox, ", not ", boxes[i]->Name});
             return;
         }
         boxes[i]->Caption = std::string(calc::BindFlags[i].Caption);

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "forms/Application.h"
 #include "forms/Forms.h"
 #include "forms/StdCtrls.h"
 
@@ -271,7 +272,7 @@ void Backend::ShowError(const forms::TError& Error) {
     else forms::native::WriteError(program_.Title, Error);
 }
 
-std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form, const forms::native::FormOptions& Options) {
+forms::native::Created<forms::native::Form> Backend::CreateForm(TForm& Form, const forms::native::FormOptions& Options) {
     auto* widget = new QWidget(nullptr, FlagsOf(Form));
     widget->setObjectName(ToQ(Form.Name));
     widget->setWindowTitle(ToQ(Form.Caption));
@@ -307,7 +308,7 @@ std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form, const form
     return std::make_unique<QtForm>(widget, Options);
 }
 
-std::unique_ptr<forms::native::Control> Backend::CreateCheckBox(TCheckBox& Box, forms::native::Form& Parent) {
+forms::native::Created<forms::native::Control> Backend::CreateCheckBox(TCheckBox& Box, forms::native::Form& Parent) {
     auto& form = static_cast<QtForm&>(Parent);  // made by CreateForm above
     auto* widget = new CheckBoxWidget(ToQ(Box.Caption), form.Widget());
     widget->setTristate(false);
@@ -320,7 +321,7 @@ std::unique_ptr<forms::native::Control> Backend::CreateCheckBox(TCheckBox& Box, 
     return std::make_unique<QtCheckBox>(widget);
 }
 
-std::unique_ptr<forms::native::Control> Backend::CreateEdit(TEdit& Edit, forms::native::Form& Parent) {
+forms::native::Created<forms::native::Control> Backend::CreateEdit(TEdit& Edit, forms::native::Form& Parent) {
     auto& form = static_cast<QtForm&>(Parent);
     auto* widget = new QLineEdit(ToQ(Edit.Text), form.Widget());
     widget->setAccessibleName(ToQ(Edit.AccessibleName));
@@ -330,4 +331,5 @@ std::unique_ptr<forms::native::Control> Backend::CreateEdit(TEdit& Edit, forms::
 
 }  // namespace forms::qt
 
-forms::native::Backend& forms::native::PlatformBackend() { return forms::qt::backend; }
+// The main block's Initialize() starts the program on Linux and the other desktops Qt runs on.
+void TApplication::Initialize() { Initialize(forms::qt::backend); }

@@ -18,9 +18,10 @@ namespace forms::qt {
 class Backend final : public forms::native::Backend {
 public:
     void Start(const forms::native::Program& Program) override;
-    std::unique_ptr<forms::native::Form> CreateForm(TForm& Form, const forms::native::FormOptions& Options) override;
-    std::unique_ptr<forms::native::Control> CreateCheckBox(TCheckBox& Box, forms::native::Form& Parent) override;
-    std::unique_ptr<forms::native::Control> CreateEdit(TEdit& Edit, forms::native::Form& Parent) override;
+    forms::native::Created<forms::native::Form> CreateForm(TForm& Form,
+                                                           const forms::native::FormOptions& Options) override;
+    forms::native::Created<forms::native::Control> CreateCheckBox(TCheckBox& Box, forms::native::Form& Parent) override;
+    forms::native::Created<forms::native::Control> CreateEdit(TEdit& Edit, forms::native::Form& Parent) override;
     forms::native::RunResult Run(forms::native::Form& Main) override;
     void ShowError(const forms::TError& Error) override;
     void Quit() override;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "forms/Application.h"
 #include "forms/Forms.h"
 #include "forms/StdCtrls.h"
 #include "text/Decimal.h"
@@ -309,7 +310,7 @@ int Place(const TControl& Control, forms::native::Form& Parent, int Handle) {
 
 // The panel keeps the design's client size whatever the browser window's
 // size: nothing in it is laid out, so nothing moves when the window changes.
-std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form, const forms::native::FormOptions&) {
+forms::native::Created<forms::native::Form> Backend::CreateForm(TForm& Form, const forms::native::FormOptions&) {
     const std::string caption = Form.Caption;
     auto form = std::make_unique<WebForm>(forms_web_form(Form.Name.c_str(), Form.ClientWidth, Form.ClientHeight,
                                                          FontCss(Form.Font).c_str(), ColorCss(Form.Color).c_str(),
@@ -318,13 +319,13 @@ std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form, const form
     return form;
 }
 
-std::unique_ptr<forms::native::Control> Backend::CreateCheckBox(TCheckBox& Box, forms::native::Form& Parent) {
+forms::native::Created<forms::native::Control> Backend::CreateCheckBox(TCheckBox& Box, forms::native::Form& Parent) {
     const std::string caption = Box.Caption;
     const int handle = forms_web_check_box(Box.Name.c_str(), caption.c_str(), Box.Checked ? 1 : 0);
     return std::make_unique<WebCheckBox>(Place(Box, Parent, handle), Box);
 }
 
-std::unique_ptr<forms::native::Control> Backend::CreateEdit(TEdit& Edit, forms::native::Form& Parent) {
+forms::native::Created<forms::native::Control> Backend::CreateEdit(TEdit& Edit, forms::native::Form& Parent) {
     const std::string text = Edit.Text;
     return std::make_unique<WebControl<>>(
         Place(Edit, Parent, forms_web_edit(Edit.Name.c_str(), text.c_str(), Edit.AccessibleName.c_str())));
@@ -339,7 +340,8 @@ void Backend::ShowError(const forms::TError& Error) { forms_web_show_error(Error
 
 }  // namespace forms::web
 
-forms::native::Backend& forms::native::PlatformBackend() { return forms::web::backend; }
+// The main block's Initialize() starts the program on a web page.
+void TApplication::Initialize() { Initialize(forms::web::backend); }
 
 // The page's "change" listener: the user has changed the state of the box
 // with this handle.

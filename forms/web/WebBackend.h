@@ -22,9 +22,10 @@ public:
     // A page has no taskbar button of its own; the tab shows the title,
     // which the main form sets.
     void Start(const forms::native::Program&) override {}
-    std::unique_ptr<forms::native::Form> CreateForm(TForm& Form, const forms::native::FormOptions& Options) override;
-    std::unique_ptr<forms::native::Control> CreateCheckBox(TCheckBox& Box, forms::native::Form& Parent) override;
-    std::unique_ptr<forms::native::Control> CreateEdit(TEdit& Edit, forms::native::Form& Parent) override;
+    forms::native::Created<forms::native::Form> CreateForm(TForm& Form,
+                                                           const forms::native::FormOptions& Options) override;
+    forms::native::Created<forms::native::Control> CreateCheckBox(TCheckBox& Box, forms::native::Form& Parent) override;
+    forms::native::Created<forms::native::Control> CreateEdit(TEdit& Edit, forms::native::Form& Parent) override;
     // Shows the main form and returns: the browser runs the event loop.
     forms::native::RunResult Run(forms::native::Form& Main) override;
     // In the page, and in the console.

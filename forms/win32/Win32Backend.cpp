@@ -8,6 +8,7 @@
 #include <objbase.h>
 #include <oleacc.h>
 
+#include "forms/Application.h"
 #include "forms/Forms.h"
 #include "forms/StdCtrls.h"
 #include "text/Utf16.h"
@@ -278,14 +279,16 @@ POINT PlaceOf(const forms::native::FormOptions& Options, Scale S, int Width, int
     return {CW_USEDEFAULT, CW_USEDEFAULT};
 }
 
+// Why the system refused the window just asked for: its reason and code for
+// the call that failed. Error 0 happens too: Wine's CreateWindowExW, when
+// its desktop process failed to start, sets none.
+std::string LastErrorReason() {
+    const DWORD error = GetLastError();
+    return Reason(L"%s (error %lu)", error, L"the system gave no reason", error);
+}
+
 }  // namespace
 
-// Error 0 happens too: Wine's CreateWindowExW, when its desktop process
-// failed to start, sets none.
-void Backend::NoteFailure() {
-    const DWORD error = GetLastError();
-    failure_ = Reason(L"%s (error %lu)", error, L"the system gave no reason", error);
-}
 
 void Backend::Start(const forms::native::Program& Program) {
     program_ = Program;
@@ -294,12 +297,8 @@ void Backend::Start(const forms::native::Program& Program) {
     InitCommonControlsEx(&controls);
 }
 
-std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form, const forms::native::FormOptions& Options) {
-    failure_.clear();
-    if (!RegisterFormClass(Form, program_.Icon)) {
-        NoteFailure();
-        return nullptr;
-    }
+forms::native::Created<forms::native::Form> Backend::CreateForm(TForm& Form, const forms::native::FormOptions& Options) {
+    if (!RegisterFormClass(Form, program_.Icon)) return forms::native::Created<forms::native::Form>::Refused(LastErrorReason());
 
     // Density: the font is scaled by screen/design pixels per inch, then
     // everything else by the scaled font's text height over the design's.
@@ -335,9 +334,9 @@ std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form, const form
     HWND hwnd = CreateWindowExW(exStyle, FormClass, Widen(caption).c_str(), style, at.x, at.y, width, height, nullptr,
                                 nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!hwnd) {
-        NoteFailure();
+        auto refused = forms::native::Created<forms::native::Form>::Refused(LastErrorReason());
         DeleteObject(font);
-        return nullptr;
+        return refused;
     }
     auto peer = std::make_unique<Win32Form>(hwnd, font, scale);
 
@@ -354,16 +353,12 @@ std::unique_ptr<forms::native::Form> Backend::CreateForm(TForm& Form, const form
     return peer;
 }
 
-std::unique_ptr<forms::native::Control> Backend::CreateCheckBox(TCheckBox& Box, forms::native::Form& Parent) {
+forms::native::Created<forms::native::Control> Backend::CreateCheckBox(TCheckBox& Box, forms::native::Form& Parent) {
     auto& form = static_cast<Win32Form&>(Parent);  // made by CreateForm above
     // BS_AUTOCHECKBOX: two states only, toggled by the control on a click or
     // the space bar, which then tells the form with BN_CLICKED.
     HWND hwnd = form.CreateChild(0, WC_BUTTONW, BS_AUTOCHECKBOX | (Box.TabStop ? WS_TABSTOP : 0), Box, Box.Caption);
-    failure_.clear();
-    if (!hwnd) {
-        NoteFailure();
-        return nullptr;
-    }
+    if (!hwnd) return forms::native::Created<forms::native::Control>::Refused(LastErrorReason());
     auto peer = std::make_unique<Win32CheckBox>(hwnd, Box);
     if (Box.Checked) peer->SetChecked(true);
     return peer;
@@ -430,15 +425,11 @@ private:
 
 }  // namespace
 
-std::unique_ptr<forms::native::Control> Backend::CreateEdit(TEdit& Edit, forms::native::Form& Parent) {
+forms::native::Created<forms::native::Control> Backend::CreateEdit(TEdit& Edit, forms::native::Form& Parent) {
     auto& form = static_cast<Win32Form&>(Parent);
     HWND hwnd = form.CreateChild(WS_EX_CLIENTEDGE, WC_EDITW, ES_LEFT | ES_AUTOHSCROLL | (Edit.TabStop ? WS_TABSTOP : 0),
                                  Edit, Edit.Text);
-    failure_.clear();
-    if (!hwnd) {
-        NoteFailure();
-        return nullptr;
-    }
+    if (!hwnd) return forms::native::Created<forms::native::Control>::Refused(LastErrorReason());
     return std::make_unique<Win32Edit>(hwnd, Edit.AccessibleName);
 }
 
@@ -482,4 +473,5 @@ void Backend::ShowError(const forms::TError& Error) {
 
 }  // namespace forms::win32
 
-forms::native::Backend& forms::native::PlatformBackend() { return forms::win32::backend; }
+// The main block's Initialize() starts the program on Windows.
+void TApplication::Initialize() { Initialize(forms::win32::backend); }

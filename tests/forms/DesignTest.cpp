@@ -174,7 +174,7 @@ TEST(DesignParser, NestingLimit) {
     const Case cases[] = {
         {forms::design::MaxNesting, ""},  // the deepest design read
         {forms::design::MaxNesting + 1, "t.dfm(65): objects nested more than 64 levels deep"},
-        {100000, "t.dfm(65): objects nested more than 64 levels deep"},  // once overflowed the stack
+        {100000, "t.dfm(65): objects nested more than 64 levels deep"},  // deep enough to run a reader with no limit out of stack
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Depth);

@@ -1,6 +1,8 @@
 // The Win32 back end in process: the real TForm1 on real windows, read from
 // the inside, where the font handles and the handler's calls can be seen.
 #include <windows.h>
+#include <objbase.h>
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
@@ -8,10 +10,11 @@
 #include <vector>
 
 #include "calc/BindFlags.h"
-#include "forms/Forms.h"
+#include "forms/Application.h"
 #include "forms/win32/Win32Backend.h"
 #include "tests/scenarios/BrokenForm1.h"
 #include "tests/scenarios/ClickCounter.h"
+#include "tests/scenarios/DesignedWindow.h"
 #include "text/Utf16.h"
 #include "ui/Unit1.h"
 
@@ -41,7 +44,7 @@ protected:
     void SetUp() override {
         form = new TForm1(Application);
         ASSERT_FALSE(form->Error()) << form->Error().Message;
-        ASSERT_TRUE(form->HandleNeeded()) << form->Error().Message;
+        ASSERT_TRUE(form->HandleNeeded(*Application->Platform())) << form->Error().Message;
         window = OwnFormWindow();
         ASSERT_NE(window, nullptr);
         controls = Children(window);
@@ -122,7 +125,7 @@ TEST(Win32Place, TheWindowOpensWherePositionSays) {
         design.replace(design.find("poDefaultPosOnly"), 16, c.Position);
         TForm1 form(nullptr, {"Unit1.dfm", design});
         ASSERT_FALSE(form.Error()) << form.Error().Message;
-        ASSERT_TRUE(form.HandleNeeded()) << form.Error().Message;
+        ASSERT_TRUE(form.HandleNeeded(*Application->Platform())) << form.Error().Message;
         RECT frame{};
         GetWindowRect(OwnFormWindow(), &frame);
         if (c.Centred) {
@@ -181,6 +184,92 @@ BOOL WINAPI FailingGetMessage(LPMSG, HWND, UINT, UINT) {
 int WINAPI RecordingMessageBox(HWND, LPCWSTR Text, LPCWSTR, UINT) {
     shownText = Text;
     return IDOK;
+}
+
+// A stand-in for oleacc's annotation service, which this program's back end
+// gets from CoCreateInstance: it records each SetHwndPropStr, and counts
+// the references taken and given back.
+struct Annotation {
+    HWND Window;
+    DWORD Object, Child;
+    GUID Property;
+    std::wstring Text;
+};
+
+class RecordingAccPropServices final : public IAccPropServices {
+public:
+    std::vector<Annotation> Calls;
+    long References = 0;
+
+    HRESULT WINAPI QueryInterface(REFIID Iid, void** Out) override {
+        *Out = nullptr;
+        if (!IsEqualIID(Iid, IID_IUnknown) && !IsEqualIID(Iid, IID_IAccPropServices)) return E_NOINTERFACE;
+        *Out = this;
+        AddRef();
+        return S_OK;
+    }
+    ULONG WINAPI AddRef() override { return static_cast<ULONG>(++References); }
+    ULONG WINAPI Release() override { return static_cast<ULONG>(--References); }
+    HRESULT WINAPI SetHwndPropStr(HWND Window, DWORD Object, DWORD Child, MSAAPROPID Property, LPCWSTR Text) override {
+        Calls.push_back({Window, Object, Child, Property, Text});
+        return S_OK;
+    }
+    // Nothing else is asked of it.
+    HRESULT WINAPI SetPropValue(const BYTE*, DWORD, MSAAPROPID, VARIANT) override { return E_NOTIMPL; }
+    HRESULT WINAPI SetPropServer(const BYTE*, DWORD, const MSAAPROPID*, int, IAccPropServer*, AnnoScope) override {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI ClearProps(const BYTE*, DWORD, const MSAAPROPID*, int) override { return E_NOTIMPL; }
+    HRESULT WINAPI SetHwndProp(HWND, DWORD, DWORD, MSAAPROPID, VARIANT) override { return E_NOTIMPL; }
+    HRESULT WINAPI SetHwndPropServer(HWND, DWORD, DWORD, const MSAAPROPID*, int, IAccPropServer*, AnnoScope) override {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI ClearHwndProps(HWND, DWORD, DWORD, const MSAAPROPID*, int) override { return E_NOTIMPL; }
+    HRESULT WINAPI ComposeHwndIdentityString(HWND, DWORD, DWORD, BYTE**, DWORD*) override { return E_NOTIMPL; }
+    HRESULT WINAPI DecomposeHwndIdentityString(const BYTE*, DWORD, HWND*, DWORD*, DWORD*) override { return E_NOTIMPL; }
+    HRESULT WINAPI SetHmenuProp(HMENU, DWORD, MSAAPROPID, VARIANT) override { return E_NOTIMPL; }
+    HRESULT WINAPI SetHmenuPropStr(HMENU, DWORD, MSAAPROPID, LPCWSTR) override { return E_NOTIMPL; }
+    HRESULT WINAPI SetHmenuPropServer(HMENU, DWORD, const MSAAPROPID*, int, IAccPropServer*, AnnoScope) override {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI ClearHmenuProps(HMENU, DWORD, const MSAAPROPID*, int) override { return E_NOTIMPL; }
+    HRESULT WINAPI ComposeHmenuIdentityString(HMENU, DWORD, BYTE**, DWORD*) override { return E_NOTIMPL; }
+    HRESULT WINAPI DecomposeHmenuIdentityString(const BYTE*, DWORD, HMENU*, DWORD*) override { return E_NOTIMPL; }
+};
+
+RecordingAccPropServices annotations;
+int otherClasses = 0;  // CoCreateInstance calls for anything but the service
+HRESULT WINAPI StandInCoCreateInstance(REFCLSID Class, IUnknown*, DWORD, REFIID Iid, void** Out) {
+    if (IsEqualCLSID(Class, CLSID_AccPropServices)) return annotations.QueryInterface(Iid, Out);
+    ++otherClasses;
+    *Out = nullptr;
+    return REGDB_E_CLASSNOTREG;
+}
+
+// Edit1, which shows no caption, is named for a screen reader through the
+// annotation service, on its window's own client object, the first time a
+// client of the accessibility API asks the window for its object (with
+// WM_GETOBJECT), and only then. The service
+// is a stand-in: Wine's keeps no annotations, and on Windows this is the
+// call that makes the default object answer get_accName with the name.
+TEST_F(Win32Form, Edit1IsNamedThroughTheAnnotationServiceWhenFirstAsked) {
+    void* create = PatchImport("ole32.dll", "CoCreateInstance", reinterpret_cast<void*>(&StandInCoCreateInstance));
+    ASSERT_TRUE(create) << "this program does not import CoCreateInstance";
+    annotations.Calls.clear();
+    otherClasses = 0;
+    HWND edit = controls.back();
+    for (int i = 0; i < 2; ++i) SendMessageW(edit, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
+    PatchImport("ole32.dll", "CoCreateInstance", create);
+
+    EXPECT_EQ(otherClasses, 0);
+    ASSERT_EQ(annotations.Calls.size(), 1u) << "once, at the first WM_GETOBJECT";
+    const Annotation& a = annotations.Calls.front();
+    EXPECT_EQ(a.Window, edit);
+    EXPECT_EQ(a.Object, static_cast<DWORD>(OBJID_CLIENT));
+    EXPECT_EQ(a.Child, static_cast<DWORD>(CHILDID_SELF));
+    EXPECT_TRUE(IsEqualGUID(a.Property, PROPID_ACC_NAME));
+    EXPECT_EQ(text::Narrow(a.Text), Designed().Controls.back().AccessibleName);
+    EXPECT_EQ(annotations.References, 0) << "the service was not released";
 }
 
 // A failing message loop is shown to the user with the system's reason and
@@ -280,7 +369,7 @@ TEST(Win32Start, AWindowTheSystemRefusesIsReportedWithTheSystemsReason) {
         refusal = c.Error;
         TForm1 form(Application);
         ASSERT_FALSE(form.Error()) << form.Error().Message;
-        EXPECT_FALSE(form.HandleNeeded());
+        EXPECT_FALSE(form.HandleNeeded(*Application->Platform()));
         EXPECT_EQ(form.Error().Message, c.Message);
     }
     EXPECT_NE(outOfMemory, L"no text for this error");

@@ -29,8 +29,14 @@ namespace {
 // The designed rectangle, in device-independent pixels whatever the scale.
 QRect RectOf(const DesignedControl& c) { return {c.Left, c.Top, c.Width, c.Height}; }
 
-// The designed font's pixel height: Height -11 is a character 11 pixels high.
-int DesignedPixelSize() { return Designed().Font.EmHeight(); }
+// The designed font's pixel size, from the design's own number: a negative
+// Height is the character height in pixels at the design's density (-11: 11
+// pixels), and Qt's pixels are the design's at every scale, since Qt scales
+// them for the screen itself.
+int DesignedPixelSize() {
+    if (Designed().Font.Height >= 0) qFatal("the design's font height is not a character height");
+    return -Designed().Font.Height;
+}
 
 // Ways a user changes a box: a click on its square, on its caption, on the
 // blank end of its rectangle right of a short caption, or the space bar.
@@ -55,7 +61,7 @@ class QtUiTest : public QObject {
     // Makes and shows a fresh window, as the program does, and finds its widgets.
     bool Show() {
         form_ = std::make_unique<TForm1>(Application);
-        if (form_->Error() || !form_->HandleNeeded()) return false;
+        if (form_->Error() || !form_->HandleNeeded(*Application->Platform())) return false;
         form_->NativeForm()->ShowMain();
         window_ = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -1,10 +1,12 @@
 // TForm1 made from its design with one width written as a string, for the
-// back ends' tests of a start that cannot read its design.
+// back ends' tests of a start that cannot read its design, which make it
+// with TApplication::CreateForm.
 #pragma once
 
 #include <algorithm>
 #include <string>
 
+#include "forms/Application.h"
 #include "ui/Unit1.h"
 
 class TBrokenForm1 : public TForm1 {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,21 +18,31 @@ using namespace uitest;
 
 namespace {
 
-// The screen's density as this run sees it (the program, DPI aware through
-// its manifest like this one, sees the same; Wine 8 treats every process as
-// DPI aware anyway) and the design's scale at that density: the
-// font height goes by pixels per inch over the design's 96, everything else
-// by the new font's text height over the design's 13. At 144 ppi Tahoma -11
-// becomes -17, 21 pixels high, so a left of 24 becomes 24 * 21 / 13 = 39 (38.8).
+// The window at each density the tests run at, worked out by hand from the
+// rule: the font height goes by pixels per inch over the design's 96
+// (rounded), then every position and size and the client area by the
+// scaled font's text height over the design's 13 (rounded to the nearest
+// pixel). A text height is Tahoma's own at that font height: its ascent and
+// descent, each rounded (11 + 2, 14 + 3, 17 + 4, 22 + 5).
+struct Bounds {
+    int Left, Top, Width, Height;
+};
 struct Density {
-    int Dpi = 0;
-    int FontHeight = 0;
-    int TextHeight = 0;
-    std::wstring Face;
-    int operator()(int v) const {
-        const DesignedWindow& design = Designed();
-        return Dpi == design.PixelsPerInch ? v : MulDiv(v, TextHeight, design.TextHeight);
-    }
+    int Dpi;
+    int FontHeight;  // the scaled Tahoma -11
+    int TextHeight;  // a line of it
+    SIZE Client;     // the scaled 272 by 285
+    Bounds CheckBox1;  // the scaled 24, 16, 97 by 17
+    Bounds Edit1;      // the scaled 24, 206, 121 by 21
+    // A design's number at this density: v * TextHeight / 13, to the
+    // nearest pixel (24 at 144 ppi: 24 * 21 / 13 = 38.8, so 39).
+    int operator()(int v) const { return (2 * v * TextHeight + 13) / 26; }
+};
+constexpr Density Densities[] = {
+    {96, -11, 13, {272, 285}, {24, 16, 97, 17}, {24, 206, 121, 21}},   // the design itself
+    {120, -14, 17, {356, 373}, {31, 21, 127, 22}, {31, 269, 158, 27}},  // -13.75; 272 * 17 / 13 = 355.7
+    {144, -17, 21, {439, 460}, {39, 26, 157, 27}, {39, 333, 195, 34}},  // -16.5, away from zero; 206 * 21 / 13 = 332.8
+    {192, -22, 27, {565, 592}, {50, 33, 201, 35}, {50, 428, 251, 44}},  // 285 * 27 / 13 = 591.9
 };
 
 // The design's font (Tahoma) at Height.
@@ -41,28 +52,47 @@ HFONT DesignedFont(int Height) {
                        text::Widen(Designed().Font.Name).c_str());
 }
 
-const Density& Screen() {
-    static const Density d = [] {
-        const DesignedWindow& design = Designed();
-        Density m;
+// What this run's screen is: its density as the run sees it (the program,
+// DPI aware through its manifest like this one, sees the same; Wine 8
+// treats every process as DPI aware anyway), and the face and line height
+// that the font of that density's row really has here.
+struct Measured {
+    int Dpi = 0;
+    int TextHeight = 0;
+    std::wstring Face;
+};
+
+const Measured& Measure() {
+    static const Measured m = [] {
+        Measured out;
         HDC dc = GetDC(nullptr);
-        m.Dpi = GetDeviceCaps(dc, LOGPIXELSY);
-        m.FontHeight = m.Dpi == design.PixelsPerInch ? design.Font.Height
-                                                     : MulDiv(design.Font.Height, m.Dpi, design.PixelsPerInch);
-        HFONT font = DesignedFont(m.FontHeight);
-        HGDIOBJ old = SelectObject(dc, font);
-        TEXTMETRICW tm{};
-        GetTextMetricsW(dc, &tm);
-        m.TextHeight = tm.tmHeight;
-        wchar_t face[LF_FACESIZE] = {};
-        GetTextFaceW(dc, LF_FACESIZE, face);
-        m.Face = face;
-        SelectObject(dc, old);
-        DeleteObject(font);
+        out.Dpi = GetDeviceCaps(dc, LOGPIXELSY);
+        for (const Density& d : Densities) {
+            if (d.Dpi != out.Dpi) continue;
+            HFONT font = DesignedFont(d.FontHeight);
+            HGDIOBJ old = SelectObject(dc, font);
+            TEXTMETRICW tm{};
+            GetTextMetricsW(dc, &tm);
+            out.TextHeight = tm.tmHeight;
+            wchar_t face[LF_FACESIZE] = {};
+            GetTextFaceW(dc, LF_FACESIZE, face);
+            out.Face = face;
+            SelectObject(dc, old);
+            DeleteObject(font);
+        }
         ReleaseDC(nullptr, dc);
-        return m;
+        return out;
     }();
-    return d;
+    return m;
+}
+
+// This screen's row. A density without one stops the test program: nothing
+// could be checked.
+const Density& Screen() {
+    for (const Density& d : Densities)
+        if (d.Dpi == Measure().Dpi) return d;
+    std::fprintf(stderr, "no worked example for %d ppi in WindowTest.cpp's Densities\n", Measure().Dpi);
+    std::exit(2);
 }
 
 // The control's designed rectangle at this screen's density. The window's
@@ -76,6 +106,7 @@ std::string Show(const RECT& r) {
     return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x" +
            std::to_string(r.bottom - r.top);
 }
+std::string Show(const Bounds& b) { return Show(RECT{b.Left, b.Top, b.Left + b.Width, b.Top + b.Height}); }
 
 std::vector<std::string> Layout(const Program& p) {
     std::vector<std::string> out;
@@ -85,25 +116,27 @@ std::vector<std::string> Layout(const Program& p) {
 
 ::testing::AssertionResult ClientIsDesigned(HWND Form) {
     const Density& d = Screen();
-    const int w = d(Designed().ClientWidth), h = d(Designed().ClientHeight);
     SIZE s = ClientSize(Form);
-    if (s.cx == w && s.cy == h) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "client area " << s.cx << "x" << s.cy << ", designed " << w << "x" << h
-                                         << " at " << d.Dpi << " ppi";
+    if (s.cx == d.Client.cx && s.cy == d.Client.cy) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "client area " << s.cx << "x" << s.cy << ", designed " << d.Client.cx
+                                         << "x" << d.Client.cy << " at " << d.Dpi << " ppi";
 }
 
-// Whatever a test does, the fixture itself must be what the numbers assume.
+// Whatever a test does, the fixture itself must be what the numbers assume:
+// the density asked for, and Tahoma with the line height of its row.
 TEST(Fixture, ScreenHasTahomaAtTheExpectedDensity) {
     const Density& d = Screen();
-    EXPECT_EQ(d.Face, text::Widen(Designed().Font.Name))
+    const Measured& m = Measure();
+    EXPECT_EQ(m.Face, text::Widen(Designed().Font.Name))
         << "the prefix lacks tahoma.ttf: font checks would measure another face";
     if (Opts().ExpectDpi) {
-        EXPECT_EQ(d.Dpi, Opts().ExpectDpi) << "the prefix's LogPixels did not take";
+        EXPECT_EQ(m.Dpi, Opts().ExpectDpi) << "the prefix's LogPixels did not take";
     }
-    if (d.Dpi == Designed().PixelsPerInch) {
-        EXPECT_EQ(d.TextHeight, Designed().TextHeight);
-    }
-    std::printf("screen %d ppi: Tahoma %d is %d pixels high\n", d.Dpi, d.FontHeight, d.TextHeight);
+    EXPECT_EQ(m.TextHeight, d.TextHeight) << "Tahoma " << d.FontHeight << " here";
+    // The rows start from the design's own numbers.
+    EXPECT_EQ(Densities[0].FontHeight, Designed().Font.Height);
+    EXPECT_EQ(Densities[0].TextHeight, Designed().TextHeight);
+    std::printf("screen %d ppi: Tahoma %d is %d pixels high\n", m.Dpi, d.FontHeight, m.TextHeight);
 }
 
 // --- Start-up -------------------------------------------------------------
@@ -208,6 +241,9 @@ TEST(Layout, NineControlsInTabOrderAsDesigned) {
     auto controls = p.Controls();
     const std::vector<DesignedControl>& designed = Designed().Controls;
     ASSERT_EQ(controls.size(), designed.size());
+    // The worked example of this density, first and last in tab order.
+    EXPECT_EQ(Show(RectInParent(controls.front())), Show(Screen().CheckBox1));
+    EXPECT_EQ(Show(RectInParent(controls.back())), Show(Screen().Edit1));
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const DesignedControl& want = designed[i];
         SCOPED_TRACE("control " + std::to_string(i + 1) + ", " + want.Name);
@@ -312,7 +348,7 @@ TEST(Layout, ResizingAndMaximizingMoveNoControl) {
     GetWindowRect(f, &r);
     SetWindowPos(f, nullptr, 0, 0, r.right - r.left + 150, r.bottom - r.top + 120,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ASSERT_TRUE(WaitFor([&] { return ClientSize(f).cx == Screen()(Designed().ClientWidth) + 150; })) << "did not resize";
+    ASSERT_TRUE(WaitFor([&] { return ClientSize(f).cx == Screen().Client.cx + 150; })) << "did not resize";
     // Read from another process, a child's screen rectangle can lag its
     // parent's by a moment after a move (seen: 4 pixels, the frame's width,
     // right after maximizing), so the layout is polled; a control that really
