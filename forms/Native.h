@@ -75,9 +75,9 @@ template <class Peer>
 struct Created {
     template <class Derived>
     Created(std::unique_ptr<Derived> Made) : Native(std::move(Made)) {}
-    static Created Refused(std::string Reason) {
+    static Created Refused(const std::string& Reason) {
         Created refused(std::unique_ptr<Peer>{});
-        refused.Reason = std::move(Reason);
+        refused.Reason = Reason;
         return refused;
     }
     std::unique_ptr<Peer> Native;
