@@ -36,22 +36,23 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 @contextlib.contextmanager
-def serve(directory):
-    """Serves directory on 127.0.0.1 at a free port; yields the site's address."""
+def serve(directory, host="127.0.0.1"):
+    """Serves directory on host (a loopback address) at a free port; yields the site's address."""
     handler = functools.partial(_QuietHandler, directory=str(directory))
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server = http.server.ThreadingHTTPServer((host, 0), handler)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:
-        yield f"http://127.0.0.1:{server.server_address[1]}/"
+        yield f"http://{host}:{server.server_address[1]}/"
     finally:
         server.shutdown()
         server.server_close()
 
 
 @contextlib.contextmanager
-def chromium(width=800, height=600):
-    """A headless Chromium with a fresh profile, its console kept for get_log."""
+def chromium(width=800, height=600, flags=()):
+    """A headless Chromium with a fresh profile, its console kept for get_log,
+    and any more command-line flags."""
     options = webdriver.ChromeOptions()
     options.binary_location = find_program("BINDCALC_CHROMIUM", "chromium", "chromium-browser")
     profile = tempfile.mkdtemp(prefix="bindcalc-chromium-")
@@ -59,7 +60,7 @@ def chromium(width=800, height=600):
     # refuses them noisily.
     for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 f"--user-data-dir={profile}", f"--window-size={width},{height}"):
+                 f"--user-data-dir={profile}", f"--window-size={width},{height}", *flags):
         options.add_argument(flag)
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
