@@ -38,7 +38,7 @@ CAPTION = None
 CAPTIONS = None  # the check boxes', in tab order
 # What a visitor downloads: the page (whose script holds the module) and its icon.
 SITE_FILES = ("index.html", "bindcalc.png")
-# 16 KiB gzip-compressed in all: the site was 15,432 B when it was set.
+# 16 KiB gzip-compressed in all: what a first visit downloads.
 GZIP_BUDGET = 16_384
 
 # Each control's rectangle relative to the client area; a check box's is its label's.
