@@ -7,7 +7,11 @@
 // forms/web/CMakeLists.txt runs it after every link, with node and the
 // terser that forms/web/terser/package-lock.json pins.
 //
-//   node pack.js PAGE LOADER RUNTIME.js MODULE.wasm UNPACK.wasm DESCRIPTION OUT.html
+//   node pack.js PAGE LOADER RUNTIME.js MODULE.wasm UNPACK.wasm DESCRIPTION OUT.html OUT.csp
+//
+// OUT.csp gets the Content-Security-Policy that lets the page run, as a
+// server sends it: its one script element by its hash, and the compiling of
+// WebAssembly.
 //
 // The module goes into a JavaScript string of one character a byte: the
 // byte's own character, or an escape where the string or the HTML parser
@@ -29,6 +33,7 @@
 // its own, and the heap views that no function of the back end reads go,
 // since making a typed array has no effect but the array.
 "use strict";
+const crypto = require("crypto");
 const fs = require("fs");
 const terser = require("terser");
 
@@ -72,8 +77,9 @@ function checkModuleString(text, bytes, unpack, unpackFile) {
 
 async function main() {
   const args = process.argv.slice(2);
-  if (args.length !== 7) fail("usage: node pack.js PAGE LOADER RUNTIME.js MODULE.wasm UNPACK.wasm DESCRIPTION OUT.html");
-  const [pageFile, loader, runtimeFile, moduleFile, unpackFile, description, out] = args;
+  if (args.length !== 8)
+    fail("usage: node pack.js PAGE LOADER RUNTIME.js MODULE.wasm UNPACK.wasm DESCRIPTION OUT.html OUT.csp");
+  const [pageFile, loader, runtimeFile, moduleFile, unpackFile, description, out, outCsp] = args;
   const page = fs.readFileSync(pageFile, "utf8");
   // The loader's comments name its fields too.
   const template = fs.readFileSync(loader, "utf8").split("\n").filter(l => !l.trim().startsWith("//")).join("\n");
@@ -106,7 +112,12 @@ async function main() {
   // What the HTML parser would change or end early, outside the module's string too.
   const changed = packed.match(/\0|\r|<\/script|<!--/i);
   if (changed) fail(`the script holds ${JSON.stringify(changed[0])}, which the page's parser would not keep`);
-  fs.writeFileSync(out, "\ufeff" + page.replace("@SCRIPT@", () => packed));
+  const html = page.replace("@SCRIPT@", () => packed);
+  fs.writeFileSync(out, "\ufeff" + html);
+  if (html.split("<script>").length !== 2) fail(`${pageFile} must hold one script element`);
+  const element = html.slice(html.indexOf("<script>") + "<script>".length, html.indexOf("</script>"));
+  const hash = crypto.createHash("sha256").update(element, "utf8").digest("base64");
+  fs.writeFileSync(outCsp, `script-src 'sha256-${hash}' 'wasm-unsafe-eval'\n`);
 }
 
 main();

@@ -31,14 +31,27 @@ def find_program(setting, *names):
 
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    headers_to_send = {}
+    extensions_map = http.server.SimpleHTTPRequestHandler.extensions_map
+
     def log_message(self, *args):
         pass
 
+    def end_headers(self):
+        for name, value in self.headers_to_send.items():
+            self.send_header(name, value)
+        super().end_headers()
+
 
 @contextlib.contextmanager
-def serve(directory, host="127.0.0.1"):
-    """Serves directory on host (a loopback address) at a free port; yields the site's address."""
-    handler = functools.partial(_QuietHandler, directory=str(directory))
+def serve(directory, host="127.0.0.1", headers=None, types=None):
+    """Serves directory on host (a loopback address) at a free port, with
+    these headers on every response besides the server's own, and these
+    Content-Types for the file name endings they name; yields the site's
+    address."""
+    settings = {"headers_to_send": dict(headers or {}),
+                "extensions_map": {**_QuietHandler.extensions_map, **(types or {})}}
+    handler = functools.partial(type("Handler", (_QuietHandler,), settings), directory=str(directory))
     server = http.server.ThreadingHTTPServer((host, 0), handler)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
