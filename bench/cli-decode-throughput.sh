@@ -60,9 +60,10 @@ awk -v n="$lines" 'BEGIN { for (i = 0; i < n; i++) { v = i % 256; if (v >= 128) 
 awk -v n="$lines" 'BEGIN { srand(1); for (i = 0; i < n; i++) { v = int(rand() * 256); if (v >= 128) v += 128; print v } }' \
     >"$tmp/random"
 
-set -- $("$exe" decode - <"$in" | wc -l -c)  # lines, then bytes
-[ "$1" -eq "$lines" ] || { echo "expected $lines output lines, got $1" >&2; exit 1; }
-out=$2
+read -r got out <<EOF  # lines, then bytes
+$("$exe" decode - <"$in" | wc -l -c)
+EOF
+[ "$got" -eq "$lines" ] || { echo "expected $lines output lines, got $got" >&2; exit 1; }
 outr=$("$exe" decode - <"$tmp/random" | wc -c)
 
 ns() {  # INPUT COMMAND...: nanoseconds one run of COMMAND takes on INPUT

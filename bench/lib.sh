@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the start-up benchmarks (bench/startup-*.sh), with their
 # arguments: the rounds asked for, the builds, a private Xvfb, the
 # alternating rounds, and the report. The caller defines run_NAME for each of
@@ -6,12 +7,12 @@
 . "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/display.sh"
 
 bench_tmp=$(mktemp -d)
-bench_xvfb_pid=
+xvfb_pid=          # the private Xvfb's, once xvfb_start has set it
 bench_on_exit=()   # commands the caller adds, run first at exit
 bench_cleanup() {
     local cmd
     for cmd in "${bench_on_exit[@]}"; do eval "$cmd" || true; done
-    if [ -n "$bench_xvfb_pid" ]; then xvfb_stop "$bench_xvfb_pid"; fi
+    if [ -n "$xvfb_pid" ]; then xvfb_stop "$xvfb_pid"; fi
     rm -rf "$bench_tmp"
 }
 trap bench_cleanup EXIT
@@ -37,7 +38,6 @@ bench_build() {
 # A display of its own, with no window manager.
 bench_start_xvfb() {
     xvfb_start "$bench_tmp" || exit 1
-    bench_xvfb_pid=$xvfb_pid
 }
 
 # bench_alternate ROUNDS WARMUP A B: WARMUP uncounted rounds, then ROUNDS

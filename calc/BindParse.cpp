@@ -1,5 +1,8 @@
 #include "calc/BindParse.h"
 
+#include "calc/LookAlikes.h"
+#include "text/Utf8.h"
+
 // N_ marks a text for xgettext, which collects it for bindcalc-cli's
 // translations; the tool translates it as it writes it.
 #define N_(Text) Text
@@ -72,6 +75,34 @@ BindRows DecodeBindValue(std::int32_t Value) {
     return rows;
 }
 
+namespace {
+
+// Whether Arg is Caption once each look-alike in it is written as the
+// character it stands for, and has one: Alike then holds the first.
+bool LooksLike(std::string_view Arg, std::string_view Caption, BindArgMatch& Alike) {
+    Alike.Unlike = 0;
+    std::size_t in = 0, at = 0;
+    while (in < Arg.size() && at < Caption.size()) {
+        const std::size_t n = text::Utf8CharLength(Arg.substr(in)), m = text::Utf8CharLength(Caption.substr(at));
+        if (n == 0) return false;  // not UTF-8: like no caption
+        const std::uint32_t code = text::Utf8CodePoint(Arg.substr(in, n));
+        const std::uint32_t want = text::Utf8CodePoint(Caption.substr(at, m));
+        in += n;
+        at += m;
+        if (code == want) continue;
+        bool alike = false;
+        for (const LookAlike& look : LookAlikes) alike = alike || (look.Char == code && look.Caption == want);
+        if (!alike) return false;
+        if (Alike.Unlike == 0) {
+            Alike.Unlike = code;
+            Alike.Like = want;
+        }
+    }
+    return in == Arg.size() && at == Caption.size() && Alike.Unlike != 0;
+}
+
+}  // namespace
+
 BindArgMatch MatchBindArg(std::string_view Arg) {
     bool allDigits = !Arg.empty();
     std::uint64_t position = 0;
@@ -88,6 +119,12 @@ BindArgMatch MatchBindArg(std::string_view Arg) {
     }
     for (const BindFlag& flag : BindFlags)
         if (flag.Caption == Arg) return {BindArgError::None, &flag};
+    BindArgMatch alike{BindArgError::LookAlike};
+    for (const BindFlag& flag : BindFlags)
+        if (LooksLike(Arg, flag.Caption, alike)) {
+            alike.LooksLike = &flag;
+            return alike;
+        }
     return {BindArgError::NoSuchCaption};
 }
 

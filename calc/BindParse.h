@@ -79,11 +79,15 @@ BindRows DecodeBindValue(std::int32_t Value);
 enum class BindArgError {
     None,
     NoSuchPosition,  // all digits, but not 1..8: "0", "9", "99999999999"
+    LookAlike,       // a caption after NFKC, not before: "禁止交\uF9E0" (LookAlikes.h)
     NoSuchCaption,   // anything else that is no caption of the table
 };
 struct BindArgMatch {
     BindArgError Error = BindArgError::None;
-    const BindFlag* Row = nullptr;  // set when Error is None
+    const BindFlag* Row = nullptr;        // set when Error is None
+    const BindFlag* LooksLike = nullptr;  // LookAlike: the row whose caption it looks like,
+    std::uint32_t Unlike = 0;             // its first character that is not the caption's (U+F9E0),
+    std::uint32_t Like = 0;               // and the caption's character in that place (U+6613, 易)
 };
 BindArgMatch MatchBindArg(std::string_view Arg);
 

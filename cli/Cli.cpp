@@ -5,6 +5,7 @@
 #include "cli/CliText.h"
 #include "cli/Io.h"
 #include "cli/Messages.h"
+#include "text/Utf8.h"
 #include "Version.h"
 
 #include <memory>
@@ -21,7 +22,7 @@ constexpr int ExitBadLines = 1;  // decode - met bad lines, or I/O failed
 constexpr int ExitUsage = 2;     // bad command line or value: nothing was done
 
 // decode - reads this much at a time: a pipe's whole buffer on Linux.
-constexpr std::size_t InBlock = 64 * 1024;
+constexpr std::size_t InBlock = std::size_t{64} * 1024;
 
 // GNU style, which help2man turns into the manual page: a "Usage:" block,
 // then sections, options as "  -h, --help     what it does". In pieces, one
@@ -86,9 +87,13 @@ std::string HelpText() {
     return help;
 }
 
-// The copyright line is the holder's own and stays as it is in every language.
+// The copyright line in the user's language, the holder's name as it is: in
+// English it is BINDCALC_COPYRIGHT, word for word.
+static_assert(std::string_view(BINDCALC_COPYRIGHT) == "Copyright (c) " BINDCALC_COPYRIGHT_YEAR " " BINDCALC_PUBLISHER,
+              "packaging/Version.cmake: BINDCALC_COPYRIGHT no longer has the form VersionText writes");
 std::string VersionText() {
-    return std::string("bindcalc-cli " BINDCALC_VERSION_TEXT "\n" BINDCALC_COPYRIGHT "\n") + Tr("License: MIT\n");
+    return "bindcalc-cli " BINDCALC_VERSION_TEXT "\n" +
+           Format(Tr("Copyright (c) %s %s\n"), {BINDCALC_COPYRIGHT_YEAR, BINDCALC_PUBLISHER}) + Tr("License: MIT\n");
 }
 
 void Complain(std::string_view Where, std::string_view What) {
@@ -109,6 +114,31 @@ int OutputFailed() {
 
 int Emit(std::string_view Out) { return WriteOut(Out) ? ExitOk : OutputFailed(); }
 
+// U+F9E0: how a character is named where it cannot be told by its looks.
+std::string CodePoint(std::uint32_t C) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out = "U+";
+    int shift = 12;  // four digits at least
+    while (shift < 28 && (C >> (shift + 4)) != 0) shift += 4;
+    for (; shift >= 0; shift -= 4) out += hex[(C >> shift) & 15];
+    return out;
+}
+
+std::string NoRestriction(std::string_view Arg, const calc::BindArgMatch& Match) {
+    if (Match.Error == calc::BindArgError::NoSuchPosition)
+        return Format(Tr("%s names no restriction: positions are 1 to 8"), {QuoteInput(Arg)});
+    if (Match.Error == calc::BindArgError::LookAlike) {
+        std::string like;
+        text::AppendUtf8(like, Match.Like);
+        return Format(Tr("%s names no restriction: it only looks like the caption %s, having %s where the caption "
+                         "has %s (%s); a caption must match byte for byte"),
+                      {QuoteInput(Arg), Match.LooksLike->Caption, CodePoint(Match.Unlike), CodePoint(Match.Like), like});
+    }
+    return Format(Tr("%s names no restriction: neither a position 1 to 8 nor a caption of the table "
+                     "(see bindcalc-cli list)"),
+                  {QuoteInput(Arg)});
+}
+
 int Encode(const std::vector<std::string_view>& Args) {
     std::int32_t value = 0;
     bool bad = false;
@@ -119,11 +149,7 @@ int Encode(const std::vector<std::string_view>& Args) {
             continue;
         }
         bad = true;
-        Complain("encode", Format(match.Error == calc::BindArgError::NoSuchPosition
-                                      ? Tr("%s names no restriction: positions are 1 to 8")
-                                      : Tr("%s names no restriction: neither a position 1 to 8 nor a caption "
-                                           "of the table (see bindcalc-cli list)"),
-                                  {QuoteInput(arg)}));
+        Complain("encode", NoRestriction(arg, match));
     }
     if (bad) return ExitUsage;
     return Emit(calc::BindValueText(value) + "\n");

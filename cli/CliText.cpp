@@ -142,7 +142,7 @@ std::unique_ptr<const BatchDecoder::ReadyLines> MakeReadyLines(bool Json) {
         // The lines the quick path reads for this value: its text, as
         // BindValueText writes it, and the same with a CR.
         std::string line = calc::BindValueText(v);
-        for (int cr = 0; cr < 2 && line.size() <= 4; ++cr, line += '\r') {  // no longer line is read quickly
+        for (int cr = 0; cr < 2 && line.size() <= 4; ++cr, line += '\r') {  // no line longer than 4 bytes is read quickly
             const std::uint64_t key = ValidLineKey(line);
             lines.ByLine[KeySlot(key)] = {key, answer};
         }
@@ -208,12 +208,10 @@ std::string QuoteInput(std::string_view Start, std::uint64_t Total) {
     }
     if (cut) out += "\xe2\x80\xa6";  // …
     out += '"';
-    if (cut) {
-        out += " (";
-        calc::AppendDecimal(out, Total);
-        out += " bytes)";
-    }
-    return out;
+    if (!cut) return out;
+    std::string length;
+    calc::AppendDecimal(length, Total);
+    return Format(Tr("%s (%s bytes)"), {out, length});
 }
 
 void AppendRows(std::string& Out, std::int32_t Value) {

@@ -57,7 +57,7 @@ protected:
 // memory stays the same whatever the input.
 class BatchDecoder {
 public:
-    static constexpr std::size_t AnswerBlock = 256 * 1024;
+    static constexpr std::size_t AnswerBlock = std::size_t{256} * 1024;
 
     // Quick: how the lines almost every input is made of are read. Best
     // takes the widest instructions the processor has; Baseline those any

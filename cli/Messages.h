@@ -1,6 +1,6 @@
 // bindcalc-cli's help and messages in the user's language. The English text
 // in the code is the program's own; po/zh_CN.po holds the Chinese (xgettext
-// collects every literal passed to Tr into po/bindcalc-cli.pot). Only help
+// collects every literal passed to Tr, and po/update.sh merges them). Only help
 // and messages are translated: commands, options, exit codes and what encode,
 // decode and list write are the same in every language, since scripts read
 // them.

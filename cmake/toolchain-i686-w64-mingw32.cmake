@@ -23,4 +23,6 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT
 # The oldest Windows the programs run on is XP SP3 (5.1): the headers declare
 # nothing newer, and the PE header's OS and subsystem versions say 5.1.
 string(APPEND CMAKE_CXX_FLAGS_INIT " -D_WIN32_WINNT=0x0501 -DWINVER=0x0501")
+# What libstdc++'s headers must be told so that GCC 12 and 14 build alike: mingw-libstdcxx.h.
+string(APPEND CMAKE_CXX_FLAGS_INIT " -include ${CMAKE_CURRENT_LIST_DIR}/mingw-libstdcxx.h")
 string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -Wl,--major-os-version,5,--minor-os-version,1,--major-subsystem-version,5,--minor-subsystem-version,1")

@@ -89,7 +89,11 @@ class TProperty {
 public:
     explicit TProperty(C* Self) : self_(Self) {}
     TProperty(const TProperty&) = delete;
-    TProperty& operator=(const TProperty& Other) { return *this = static_cast<T>(Other); }
+    // A property given itself reads its value and sets it, as from any other:
+    // there is nothing of its own to free or to copy.
+    TProperty& operator=(const TProperty& Other) {  // NOLINT(bugprone-unhandled-self-assignment)
+        return *this = static_cast<T>(Other);
+    }
 
     operator T() const { return (self_->*Get)(); }
     TProperty& operator=(T Value) {

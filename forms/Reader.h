@@ -28,7 +28,7 @@ public:
     template <class T>
     TPublished& Field(std::string_view Name, T*& Ref) {
         static_assert(std::is_base_of_v<TControl, T>);
-        fields_.push_back({Name, T::ClassName, &Ref, [](TComponent* Owner, void* Field) -> TControl* {
+        fields_.push_back({Name, T::ClassName, static_cast<void*>(&Ref), [](TComponent* Owner, void* Field) -> TControl* {
                                T* control = new T(Owner);
                                *static_cast<T**>(Field) = control;
                                return control;

@@ -29,31 +29,45 @@ set(BINDCALC_SUPPORTED_OS
 set(BINDCALC_HOMEPAGE "https://bindcalc.example.org" CACHE STRING "The project's web page")
 set(BINDCALC_CONTACT "${BINDCALC_PUBLISHER} <bindcalc@example.org>" CACHE STRING "Maintainer of the .deb")
 set(BINDCALC_APP_ID "org.example.bindcalc" CACHE STRING "AppStream component id (reverse DNS of the home page)")
-# Times written into packages: the last commit's, so a rebuild matches. From
-# SOURCE_DATE_EPOCH when set (CMake's string(TIMESTAMP) reads it too), else
-# from git in a checkout, else from packaging/source-commit, which git archive
-# fills in with the commit's time and id ("1766620800 3f2a...") in a source
-# archive.
+# The commit the tree holds, its time and id: from git in a checkout
+# (BINDCALC_COMMIT_FROM git), else from packaging/source-commit, which git
+# archive fills in with them ("1766620800 3f2a...") in a source archive
+# (archive), which has no .git and may well lie inside some other checkout.
+# Times written into packages are the commit's, so a rebuild matches: they
+# are SOURCE_DATE_EPOCH, set for the rest of the configuration (CMake's
+# string(TIMESTAMP) reads it) unless the caller set it. facts.json carries
+# these to scripts/release.sh, which looks up none of them itself.
+set(BINDCALC_COMMIT "")
+set(BINDCALC_COMMIT_TIME "")
+set(BINDCALC_COMMIT_FROM "")
+set(bindcalc_commit_line "")
+if(EXISTS ${PROJECT_SOURCE_DIR}/.git)
+  execute_process(COMMAND git log -1 "--format=%ct %H" WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                  OUTPUT_VARIABLE bindcalc_commit_line OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  set(BINDCALC_COMMIT_FROM git)
+endif()
+if(NOT bindcalc_commit_line MATCHES "^[0-9]+ [0-9a-f]+$")
+  file(READ ${PROJECT_SOURCE_DIR}/packaging/source-commit bindcalc_commit_line)
+  set(BINDCALC_COMMIT_FROM archive)
+endif()
+if(bindcalc_commit_line MATCHES "^([0-9]+) ([0-9a-f]+)")
+  set(BINDCALC_COMMIT_TIME ${CMAKE_MATCH_1})
+  set(BINDCALC_COMMIT ${CMAKE_MATCH_2})
+else()
+  set(BINDCALC_COMMIT_FROM "")
+endif()
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(BINDCALC_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
-else()
-  set(BINDCALC_SOURCE_DATE_EPOCH "")
-  if(EXISTS ${PROJECT_SOURCE_DIR}/.git)
-    execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                    OUTPUT_VARIABLE BINDCALC_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(NOT BINDCALC_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "SOURCE_DATE_EPOCH is '${BINDCALC_SOURCE_DATE_EPOCH}', not a number of seconds")
   endif()
-  if(NOT BINDCALC_SOURCE_DATE_EPOCH)
-    file(READ ${PROJECT_SOURCE_DIR}/packaging/source-commit source_commit)
-    if(source_commit MATCHES "^([0-9]+) [0-9a-f]+")
-      set(BINDCALC_SOURCE_DATE_EPOCH ${CMAKE_MATCH_1})
-    endif()
-  endif()
-  if(NOT BINDCALC_SOURCE_DATE_EPOCH)
-    message(FATAL_ERROR "No commit time for the files' dates: ${PROJECT_SOURCE_DIR} is neither a git checkout "
-                        "with a commit (is git installed? scripts/deps.sh installs it for every build) nor unpacked from a source "
-                        "archive (packaging/source-commit), and SOURCE_DATE_EPOCH is not set")
-  endif()
+elseif(BINDCALC_COMMIT_TIME)
+  set(BINDCALC_SOURCE_DATE_EPOCH ${BINDCALC_COMMIT_TIME})
   set(ENV{SOURCE_DATE_EPOCH} ${BINDCALC_SOURCE_DATE_EPOCH})
+else()
+  message(FATAL_ERROR "No commit time for the files' dates: ${PROJECT_SOURCE_DIR} is neither a git checkout "
+                      "with a commit (is git installed? scripts/deps.sh installs it for every build) nor unpacked from a source "
+                      "archive (packaging/source-commit), and SOURCE_DATE_EPOCH is not set")
 endif()
 set(BINDCALC_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/Version.h.in ${BINDCALC_GENERATED_DIR}/Version.h @ONLY)

@@ -3,14 +3,21 @@
 # passed to Tr or N_) and merges them into po/zh_CN.po, so that a translator
 # sees what is new or changed (msgmerge marks it fuzzy). Run it after changing
 # a message; tests/cli/po_check.sh fails until the .po matches the code.
-# Usage: po/update.sh [OUT.pot] (default: only merge, the .pot in a temporary file)
+# When no message changed, the .po is left as it is: the template has no
+# header (which would bring its creation time and placeholders into the .po's
+# own), and the merged catalog replaces the .po only when it differs.
+# Usage: po/update.sh [MERGED.po] (default: po/zh_CN.po itself; with a file,
+# the merged catalog goes there and po/ is not touched)
 set -eu
 cd "$(dirname "$0")/.."
-pot=${1:-$(mktemp)}
-xgettext --keyword=Tr --keyword=N_ --from-code=UTF-8 --language=C++ --no-location --sort-output \
-  --package-name=bindcalc-cli --msgid-bugs-address=- -o "$pot" \
-  cli/Cli.cpp cli/CliText.cpp cli/IoWin32.cpp calc/BindParse.cpp
-if [ "${1:-}" = "" ]; then
-  msgmerge --quiet --update --backup=none --no-location --sort-output po/zh_CN.po "$pot"
-  rm -f "$pot"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+xgettext --keyword=Tr --keyword=N_ --from-code=UTF-8 --language=C++ --no-location --sort-output --omit-header \
+  -o "$tmp/bindcalc-cli.pot" cli/Cli.cpp cli/CliText.cpp cli/IoWin32.cpp calc/BindParse.cpp
+msgmerge --quiet --no-location --sort-output -o "$tmp/zh_CN.po" po/zh_CN.po "$tmp/bindcalc-cli.pot"
+if [ "${1:-}" != "" ]; then
+  cp "$tmp/zh_CN.po" "$1"
+elif ! cmp -s "$tmp/zh_CN.po" po/zh_CN.po; then
+  cp "$tmp/zh_CN.po" po/zh_CN.po
+  echo "po/zh_CN.po: updated; translate what is new or marked fuzzy"
 fi

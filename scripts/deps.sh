@@ -3,7 +3,7 @@
 # machine lacks. Usage: scripts/deps.sh [PURPOSE...], each one of
 #   linux-release  build the native programs (the linux-release preset), start them
 #   linux          the linux preset: the native programs and every test it runs,
-#                  the release tests among them
+#                  the release tests among them; and the fuzz preset
 #   win32          the win32 preset: the Windows programs and their tests under Wine
 #   web            the web preset: the page and its tests in headless Chromium
 #   release        scripts/release.sh: the downloads (no Wine, no browser)
@@ -34,9 +34,13 @@ builds_native() {
   # which loads its configuration on a thread of its own; xcb with DAMAGE for
   # the X probe, which builds in every build.
   packages+=(qt6-base-dev libgl-dev libfontconfig-dev libxcb1-dev libxcb-damage0-dev)
-  # bindcalc-cli(1) is written by help2man from the program's --help; gzip
-  # packs the manual pages.
-  packages+=(help2man gzip)
+  # dpkg-buildflags, whose hardening flags the Linux programs are built with
+  # (cmake/Hardening.cmake).
+  packages+=(dpkg-dev)
+  # bindcalc-cli(1) is written by help2man from the program's --help, which
+  # packaging/help2man-usage.sh gives it in help2man's own words, asked of
+  # its catalog with gettext (gettext-base); gzip packs the manual pages.
+  packages+=(help2man gettext-base gzip)
   # Tahoma for the window's font where it is installed, and a CJK font for
   # its captions.
   packages+=(fonts-wine fonts-wqy-zenhei)
@@ -94,8 +98,11 @@ for what in "$@"; do
       # The linux preset: the native programs and their tests.
       builds_native
       # GoogleTest's source, built with each toolchain; clang with its
-      # sanitizer runtimes for the fuzz targets.
-      packages+=(googletest clang libclang-rt-14-dev)
+      # sanitizer runtimes and libFuzzer for the fuzz preset.
+      packages+=(googletest clang libclang-rt-dev)
+      # The linters the tests keep the tree clean with (tests/lint): for the
+      # shell scripts, and for the C++ (clang-tidy with its run-clang-tidy).
+      packages+=(shellcheck clang-tidy)
       finds_windows
       # fontconfig's fc-match for the test of the .deb's caption font, and
       # the fonts it matches with: DejaVu, and the first CJK font the .deb
@@ -114,6 +121,9 @@ for what in "$@"; do
       releases
       runs_wine
       packages+=(lintian appstream desktop-file-utils man-db bash python3-pefile openssl)
+      # The manual pages as man shows them (tests/packaging), the Chinese
+      # ones with groff's zh.tmac, which they load.
+      packages+=(man-db groff-base)
       ;;
     win32)
       # The win32 preset: the Windows programs and their tests under Wine.
@@ -145,10 +155,10 @@ for what in "$@"; do
       packages+=(time xvfb xauth xdotool g++ libxcb1-dev libxcb-damage0-dev)
       ;;
     fresh-root)
-      # scripts/fresh-debian.sh: mmdebstrap makes the root; slirp4netns is
-      # its way to the archive; ip (iproute2) brings up its loopback; git
-      # clones the checkout into it.
-      packages+=(mmdebstrap slirp4netns iproute2 git)
+      # scripts/fresh-debian.sh: mmdebstrap makes the root, bubblewrap runs
+      # the command in it, slirp4netns is its way to the archive; git clones
+      # the checkout into it.
+      packages+=(mmdebstrap bubblewrap slirp4netns git)
       ;;
     *) echo "deps.sh: unknown purpose '$what' ($purposes)" >&2; exit 2 ;;
   esac

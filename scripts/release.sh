@@ -36,23 +36,9 @@ if [ ${#timestamp[@]} -gt 0 ] && [ ${#sign[@]} -eq 0 ]; then
 fi
 
 scripts/deps.sh release
-# The commit's time and id: from git in a checkout, or from the file git
-# archive filled in, in an unpacked source archive (which has no .git, and
-# may well lie inside some other checkout).
-if [ -e .git ] && git rev-parse --verify -q HEAD >/dev/null; then
-  from_git=1
-  commit=$(git rev-parse HEAD)
-  export SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
-  if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
-    echo "release.sh: warning: uncommitted changes are built into the programs, but not into the source archive" >&2
-  fi
-else
-  from_git=0
-  read -r SOURCE_DATE_EPOCH commit _ <packaging/source-commit || true
-  [[ $SOURCE_DATE_EPOCH =~ ^[0-9]+$ ]] ||
-    { echo "release.sh: $(pwd) is neither a git checkout with a commit nor an unpacked source archive (packaging/source-commit)" >&2; exit 1; }
-  export SOURCE_DATE_EPOCH
-fi
+# Every date is the commit's, which each build looks up for itself
+# (packaging/Version.cmake), not one the caller set.
+unset SOURCE_DATE_EPOCH
 # One fixed zone and locale, whatever the builder's: dates and sort orders.
 export TZ=UTC LC_ALL=C.UTF-8
 # And one umask: CPack gives the .deb's folders and its ar members the modes
@@ -64,31 +50,47 @@ dist=dist
 
 # The builds at once: they share nothing but the source tree. Each is the
 # preset of its name (CMakePresets.json), which builds into $work/NAME.
+# each_build STEP: runs STEP NAME for the three at once, each logging to
+# $work/NAME.log, and stops the release if one fails.
+each_build() {
+  local name status=0
+  local -A pids
+  for name in web win32 linux; do
+    "$1" "$name" >>"$work/$name.log" 2>&1 &
+    pids[$name]=$!
+  done
+  for name in web win32 linux; do
+    wait "${pids[$name]}" ||
+      { tail -n 30 "$work/$name.log" >&2; echo "release.sh: $1 $name failed (log: $work/$name.log)" >&2; status=1; }
+  done
+  [ $status = 0 ] || exit 1
+}
+configure() { cmake --preset "release-$1" >/dev/null; }
 build() {
-  cmake --preset "release-$1" >/dev/null
   cmake --build --preset "release-$1" -j"$jobs"
+  # The web page: cmake --install lays out the whole site, which is zipped as it is.
+  if [ "$1" = web ]; then
+    rm -rf "$work/web/site"
+    cmake --install "$work/web" --prefix "$work/web/site"
+  fi
 }
-# The web page: cmake --install lays out the whole site, which is zipped as it is.
-build_web() {
-  build web
-  rm -rf "$work/web/site"
-  cmake --install "$work/web" --prefix "$work/web/site"
-}
+rm -rf "$work"/*.log
 mkdir -p "$work"
-build_web >"$work/web.log" 2>&1 &
-web_pid=$!
-build win32 >"$work/win32.log" 2>&1 &
-win32_pid=$!
-build linux >"$work/linux.log" 2>&1 &
-linux_pid=$!
-status=0
-wait $win32_pid || { tail -n 30 "$work/win32.log" >&2; echo "release.sh: the Windows build failed (log: $work/win32.log)" >&2; status=1; }
-wait $linux_pid || { tail -n 30 "$work/linux.log" >&2; echo "release.sh: the Linux build failed (log: $work/linux.log)" >&2; status=1; }
-wait $web_pid || { tail -n 30 "$work/web.log" >&2; echo "release.sh: the web build failed (log: $work/web.log)" >&2; status=1; }
-[ $status = 0 ] || exit 1
+each_build configure
+# The version and the commit, as the configurations found them (facts.json,
+# written by packaging/Version.cmake). The tools the builds run date what
+# they write with SOURCE_DATE_EPOCH: Qt's rcc each embedded file, CPack the
+# .deb's members.
+facts=$(python3 -c 'import json, sys
+f = json.load(open(sys.argv[1]))
+print(f["version"], f["source_date_epoch"], f["commit"], f["commit_from"])' "$work/linux/generated/facts.json")
+read -r version SOURCE_DATE_EPOCH commit commit_from <<<"$facts"
+export SOURCE_DATE_EPOCH
+if [ "$commit_from" = git ] && [ -n "$(git status --porcelain --untracked-files=no)" ]; then
+  echo "release.sh: warning: uncommitted changes are built into the programs, but not into the source archive" >&2
+fi
+each_build build
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$work/linux/CMakeCache.txt")
-[ -n "$version" ] || { echo "release.sh: no project version in $work/linux/CMakeCache.txt" >&2; exit 1; }
 rm -rf "$dist"
 mkdir -p "$dist"
 
@@ -108,8 +110,8 @@ python3 packaging/ziptree.py --epoch "$SOURCE_DATE_EPOCH" --folder "bindcalc-$ve
 
 # The source archive: git archive fills in packaging/source-commit
 # (.gitattributes), so that a build from it has the commit's time too.
-if [ $from_git = 1 ]; then
-  git archive --format=tar.gz --prefix="bindcalc-$version/" -o "$dist/bindcalc-$version.tar.gz" HEAD
+if [ "$commit_from" = git ]; then
+  git archive --format=tar.gz --prefix="bindcalc-$version/" -o "$dist/bindcalc-$version.tar.gz" "$commit"
 else
   echo "release.sh: not a git checkout: the source archive is left out (it is the one this tree was unpacked from)"
 fi

@@ -28,6 +28,16 @@ std::size_t Utf8CharLength(std::string_view Text) {
     return n;
 }
 
+std::uint32_t Utf8CodePoint(std::string_view Char) {
+    if (Char.empty()) return 0;
+    const auto b = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(Char[i])); };
+    if (Char.size() == 1) return b(0);
+    // The lead byte keeps 7 - n bits of an n-byte character: 110xxxxx, 1110xxxx, 11110xxx.
+    std::uint32_t code = b(0) & (0x7Fu >> Char.size());
+    for (std::size_t i = 1; i < Char.size(); ++i) code = code << 6 | (b(i) & 0x3F);
+    return code;
+}
+
 std::size_t Utf8Cut(std::string_view Text, std::size_t Max) {
     if (Text.size() <= Max) return Text.size();
     std::size_t at = 0;

@@ -18,6 +18,10 @@ namespace text {
 // off by the end of Text).
 std::size_t Utf8CharLength(std::string_view Text);
 
+// The code point of Char, one well-formed character (Utf8CharLength gives
+// its length): E4 B8 A2 is U+4E22 (丢).
+std::uint32_t Utf8CodePoint(std::string_view Char);
+
 // How many of Text's first bytes to keep so that at most Max are kept and no
 // well-formed character is cut in two: "ab禁" (2 + 3 bytes) with Max 4 keeps
 // 2. A byte that starts no well-formed character stands for itself, so it

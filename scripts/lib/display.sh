@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced: a private X server for what needs one (the Windows tests under
 # Wine, the benchmarks, the screenshots). No window manager runs on it.
 
@@ -24,7 +25,8 @@ xvfb_start() {
         sleep 0.1
     done
     [ -s "$dir/display" ] || { echo "$me: Xvfb gave no display number within 10 s" >&2; return 1; }
-    export DISPLAY=":$(head -n1 "$dir/display")"
+    DISPLAY=":$(head -n1 "$dir/display")"
+    export DISPLAY
 }
 
 # xvfb_stop PID: ends the server (started by this shell or an earlier one)

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced: how every Wine run of ours is set up: its environment and its one
 # wineserver. The prefix itself is made by scripts/wine-prefix.sh.
 

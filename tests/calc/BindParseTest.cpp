@@ -124,7 +124,8 @@ TEST(MatchBindArg, Cases) {
     struct Case {
         const char* Arg;
         BindArgError Error;
-        int Position;
+        int Position;  // of the row named, or for LookAlike the row it looks like
+        std::uint32_t Unlike = 0, Like = 0;
     };
     const Case cases[] = {
         {"1", BindArgError::None, 1},
@@ -144,6 +145,11 @@ TEST(MatchBindArg, Cases) {
         {"禁止丢 ", BindArgError::NoSuchCaption, 0},    // trailing space
         {"禁止丢禁止交易", BindArgError::NoSuchCaption, 0},
         {"CheckBox1", BindArgError::NoSuchCaption, 0},  // the box's name is not its caption
+        // Captions after NFKC, not before, told by the first character that differs.
+        {"禁止交\uF9E0", BindArgError::LookAlike, 2, 0xF9E0, 0x6613},      // a compatibility ideograph
+        {"禁\u2F4C丢", BindArgError::LookAlike, 1, 0x2F4C, 0x6B62},        // a Kangxi radical
+        {"\U0001F232\u2F4C摆摊", BindArgError::LookAlike, 8, 0x1F232, 0x7981},  // two: the first is named
+        {"禁\u2F4C", BindArgError::NoSuchCaption, 0},                      // 禁止 after NFKC: still no caption
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.Arg + "\"");
@@ -152,6 +158,12 @@ TEST(MatchBindArg, Cases) {
         if (c.Error == BindArgError::None) {
             ASSERT_NE(match.Row, nullptr);
             EXPECT_EQ(match.Row->Position, c.Position);
+        }
+        if (c.Error == BindArgError::LookAlike) {
+            ASSERT_NE(match.LooksLike, nullptr);
+            EXPECT_EQ(match.LooksLike->Position, c.Position);
+            EXPECT_EQ(match.Unlike, c.Unlike);
+            EXPECT_EQ(match.Like, c.Like);
         }
     }
 }

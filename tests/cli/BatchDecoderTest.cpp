@@ -125,6 +125,8 @@ TEST(BatchDecoder, LinesThatAlmostAreValuesAnswerAsEveryOtherLine) {
     };
     const std::string around = "1\n290\n3\r\n45\n383\n0\n12\n";
     for (const std::string& line : lines) {
+        // Made once a case, where one sum reads best: its temporaries cost nothing here.
+        // NOLINTNEXTLINE(performance-inefficient-string-concatenation)
         const std::string input = around + around + line + "\n" + around + around;
         std::vector<std::size_t> everyByte;
         for (std::size_t i = 1; i < input.size(); ++i) everyByte.push_back(i);

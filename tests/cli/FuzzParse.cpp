@@ -101,6 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 
     const calc::BindArgMatch arg = calc::MatchBindArg(text);
     Check((arg.Row != nullptr) == (arg.Error == calc::BindArgError::None));
+    Check((arg.LooksLike != nullptr) == (arg.Error == calc::BindArgError::LookAlike));
+    if (arg.LooksLike != nullptr) Check(arg.LooksLike->Caption != text && arg.Unlike != arg.Like);
     if (arg.Row != nullptr)
         Check(arg.Row->Caption == text ||
               (AllDigits(text) && WithoutLeadingZeros(text) == calc::BindValueText(arg.Row->Position)));

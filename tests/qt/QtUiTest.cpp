@@ -40,6 +40,10 @@ QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<q
 
 }  // namespace
 
+// Before the first use of Toggle as a test column, which instantiates its
+// QMetaTypeId: a specialisation after that is ill-formed (clang refuses it).
+Q_DECLARE_METATYPE(Toggle)
+
 class QtUiTest : public QObject {
     Q_OBJECT
 
@@ -302,8 +306,6 @@ private Q_SLOTS:
         drawsTheChineseCaptions();
     }
 };
-
-Q_DECLARE_METATYPE(Toggle)
 
 // The QApplication is the program's own, made by TApplication::Initialize.
 int main(int argc, char** argv) {

@@ -19,7 +19,7 @@ done
 
 . scripts/lib/display.sh
 tmp=$(mktemp -d)
-xvfb_pid= app_pid=
+xvfb_pid='' app_pid=''
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && xvfb_stop "$xvfb_pid"

@@ -170,6 +170,14 @@ def deb(version, dist):
         subprocess.run(["dpkg-deb", "-x", str(package), tmp], check=True)
         r = run("desktop-file-validate", str(root / "usr/share/applications/bindcalc.desktop"))
         check(r.returncode == 0 and not r.stdout.strip(), f"desktop-file-validate: {r.stdout}{r.stderr}")
+        # Hardened as Debian builds its programs, whatever lintian makes of
+        # them: full RELRO (BIND_NOW) and stack canaries.
+        for program in ("bindcalc", "bindcalc-cli"):
+            path = str(root / "usr/bin" / program)
+            dynamic, segments = run("readelf", "-dW", path).stdout, run("readelf", "-lW", path).stdout
+            check("GNU_RELRO" in segments and "BIND_NOW" in dynamic, f"{program}: not linked with -z relro -z now")
+            check("__stack_chk_fail" in run("readelf", "--dyn-syms", "-W", path).stdout,
+                  f"{program}: no stack protector (no reference to __stack_chk_fail)")
         metainfo = root / metainfo_path()
         r = run("appstreamcli", "validate", "--no-net", "--no-color", str(metainfo))
         check(r.returncode == 0, f"appstreamcli validate: {r.stdout}{r.stderr}")
@@ -184,7 +192,7 @@ def deb(version, dist):
                   f"man -l zh_CN/{page}: {r.stderr}")
         # The installed tool finds its catalog: Chinese with LANGUAGE=zh_CN.
         r = run(str(root / "usr/bin/bindcalc-cli"), "--help", env=dict(os.environ, LC_ALL="C.UTF-8", LANGUAGE="zh_CN"))
-        check(r.stdout.startswith("用法: bindcalc-cli"), f"the installed bindcalc-cli --help is not in Chinese: {r.stdout[:80]!r}")
+        check(r.stdout.startswith("用法：bindcalc-cli"), f"the installed bindcalc-cli --help is not in Chinese: {r.stdout[:80]!r}")
         completion_cases = [  # words typed so far (the last one being completed), the completions expected
             (["bindcalc-cli", ""], ["--", "--help", "--json", "--version", "-V", "-h", "decode", "encode", "list"]),
             (["bindcalc-cli", "en"], ["encode"]),
@@ -200,9 +208,13 @@ def deb(version, dist):
             r = run("bash", "-c", script, env=dict(os.environ, PATH=f"{root}/usr/bin:" + os.environ["PATH"], LC_ALL="C.UTF-8"))
             got = sorted(line for line in r.stdout.splitlines() if line)
             check(got == sorted(want), f"completing {words}: {got}, expected {sorted(want)}")
-    r = run("lintian", "--fail-on", "error,warning", "--no-tag-display-limit", str(package))
+    # -I for the informational tags too, among which lintian files the
+    # hardening ones (hardening-no-bindnow, hardening-no-fortify-functions, ...).
+    r = run("lintian", "-I", "--fail-on", "error,warning", "--no-tag-display-limit", str(package))
     print("lintian:", r.stdout.strip() or "(nothing)")
     check(r.returncode == 0, f"lintian reports errors or warnings: {r.stdout}{r.stderr}")
+    hardening = [line for line in r.stdout.splitlines() if " hardening-" in line]
+    check(not hardening, f"the programs are not hardened as Debian's are: {hardening}")
 
 
 def repro(version, dist, other):

@@ -6,7 +6,8 @@
 
 TEST(Utf8, EveryCharacterWrittenIsReadBackWhole) {
     // All of Unicode: each scalar value's bytes make one character of the
-    // length its range gives, and a byte fewer makes none.
+    // length its range gives, which reads back as that value, and a byte
+    // fewer makes none.
     for (std::uint32_t cp = 0; cp <= 0x10FFFF; ++cp) {
         if (cp == 0xD800) cp = 0xE000;  // surrogates are no characters
         std::string s;
@@ -14,6 +15,7 @@ TEST(Utf8, EveryCharacterWrittenIsReadBackWhole) {
         const std::size_t want = cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
         ASSERT_EQ(s.size(), want) << std::hex << cp;
         ASSERT_EQ(text::Utf8CharLength(s), want) << std::hex << cp;
+        ASSERT_EQ(text::Utf8CodePoint(s), cp) << std::hex << cp;
         if (want > 1) {
             ASSERT_EQ(text::Utf8CharLength(std::string_view(s).substr(0, want - 1)), 0u) << std::hex << cp;
         }

@@ -6,6 +6,7 @@ dir=$1
 . "$(dirname "$(realpath "$0")")/../../scripts/lib/display.sh"
 for env in "$dir/env" "$dir"/dpi*/env; do
     [ -r "$env" ] || continue
+    # shellcheck source=/dev/null # the prefix's environment, written by setup.sh for the run
     ( . "$env"; wine_end_server ) || true
 done
 if [ -r "$dir/xvfb.pid" ]; then

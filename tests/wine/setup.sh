@@ -35,6 +35,7 @@ for n in "${densities[@]}"; do mkdir -p "$dir/dpi$n"; done
 
 # The display (wine-prefix.sh checks for Wine and the fonts).
 xvfb_start "$dir" || { echo "wine fixture: cannot run the Windows tests without a display" >&2; exit 1; }
+# shellcheck disable=SC2154 # xvfb_start (scripts/lib/display.sh) sets it
 echo "$xvfb_pid" >"$dir/xvfb.pid"
 
 # make_prefix ENVDIR LOGPIXELS: a prefix in ENVDIR/prefix and ENVDIR/env.

@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""man_check.py CLI PAGE...: the manual pages as man -l shows them, 80 columns.
+
+PAGE is a built page; one under a zh_CN folder is Chinese. Each must render
+without a warning, and then:
+- no space stands between two Chinese characters (or their punctuation): in
+  Chinese a space is a gap no one wrote; a table's columns are two or more;
+- the pages of one language give the same heading for the synopsis, and
+  all pages the same date in their footers;
+- bindcalc(1) in English shows every caption, as the window does (CLI list
+  gives them);
+- bindcalc-cli(1) gives each line of the program's --version after the
+  first, in its language, on a line of its own.
+"""
+import os
+import re
+import subprocess
+import sys
+from pathlib import Path
+
+CJK = "\u2e80-\u9fff\uf900-\ufaff\uff00-\uffef\u201c\u201d"
+failures = []
+
+
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def main():
+    cli, pages = sys.argv[1], [Path(p) for p in sys.argv[2:]]
+    env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80", MAN_KEEP_FORMATTING="")
+    env.pop("LANGUAGE", None)
+    captions = [line.split("\t")[1] for line in
+                subprocess.run([cli, "list"], capture_output=True, text=True, check=True, env=env).stdout.splitlines()]
+    footers, synopses = set(), {}
+    for page in pages:
+        chinese = "zh_CN" in page.parts
+        r = subprocess.run(["man", "-l", str(page)], capture_output=True, text=True, env=env)
+        check(r.returncode == 0 and not r.stderr.strip(), f"man -l {page}: exit {r.returncode}: {r.stderr.strip()}")
+        lines = r.stdout.splitlines()
+        for n, line in enumerate(lines, 1):
+            for m in re.finditer(f"(?<=[{CJK}]) (?=[{CJK}])", line):
+                check(False, f"{page}, line {n}: a space between two Chinese characters: {line.strip()!r}")
+        headings = [line for line in lines if re.match(r"^\S", line)]
+        footers.add(re.sub(r"\s{2,}", "|", lines[-1]).split("|")[1] if lines else "")
+        synopses.setdefault(chinese, set()).add(headings[2] if len(headings) > 2 else "")
+        if page.name.startswith("bindcalc.1") and not chinese:
+            for caption in captions:
+                check(caption in r.stdout, f"{page}: the caption {caption} is not shown")
+        if page.name.startswith("bindcalc-cli.1"):
+            version_env = dict(env, LC_ALL="zh_CN.UTF-8") if chinese else env
+            version = subprocess.run([cli, "--version"], capture_output=True, text=True, check=True, env=version_env)
+            shown = [line.strip() for line in lines]
+            for line in version.stdout.splitlines()[1:]:
+                line = re.sub(r"\((?:C|c)\)", "©", line)
+                check(line in shown, f"{page}: {line!r} is not a line of its own")
+    check(len(footers) == 1, f"the pages' footers give their dates in {len(footers)} forms: {sorted(footers)}")
+    for chinese, names in synopses.items():
+        check(len(names) == 1, f"the {'Chinese' if chinese else 'English'} pages name their synopsis {sorted(names)}")
+    if failures:
+        sys.exit(f"{len(failures)} failures")
+    print(f"{len(pages)} pages checked")
+
+
+if __name__ == "__main__":
+    main()
