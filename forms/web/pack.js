@@ -23,15 +23,16 @@
 // characters to JavaScript). The characters from 128 to 255 are two bytes
 // each in UTF-8, so the page starts with a byte order mark, which makes
 // every browser read it as UTF-8 whatever a server says, and the loader
-// takes them out of it with unpack.wat's module, as their UTF-8. Before the page is written, the string is read back as JavaScript
-// reads it, unpacked as the loader unpacks it and compared with the module,
-// and the script is checked for anything the parser would change.
+// takes them out of it with unpack.wat's module, as their UTF-8. Before the
+// page is written, the string is read back as JavaScript reads it, unpacked
+// as the loader unpacks it and compared with the module, and the script is
+// checked for anything the parser would change.
 //
 // The loader with the runtime in it is minified by terser (Emscripten
 // minifies its runtime only with the Closure compiler, which Debian does not
-// have): the names of the loader's function, which holds the runtime, are
-// its own, and the heap views that no function of the back end reads go,
-// since making a typed array has no effect but the array.
+// have). Every name inside the loader is its own, so terser may shorten them
+// all; and with pure_new it drops the heap views that no function of the
+// back end reads, since making a typed array has no effect but the array.
 "use strict";
 const crypto = require("crypto");
 const fs = require("fs");
@@ -113,8 +114,8 @@ async function main() {
   const changed = packed.match(/\0|\r|<\/script|<!--/i);
   if (changed) fail(`the script holds ${JSON.stringify(changed[0])}, which the page's parser would not keep`);
   const html = page.replace("@SCRIPT@", () => packed);
-  fs.writeFileSync(out, "\ufeff" + html);
   if (html.split("<script>").length !== 2) fail(`${pageFile} must hold one script element`);
+  fs.writeFileSync(out, "\ufeff" + html);
   const element = html.slice(html.indexOf("<script>") + "<script>".length, html.indexOf("</script>"));
   const hash = crypto.createHash("sha256").update(element, "utf8").digest("base64");
   fs.writeFileSync(outCsp, `script-src 'sha256-${hash}' 'wasm-unsafe-eval'\n`);
