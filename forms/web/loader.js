@@ -1,7 +1,7 @@
 // The page's script, which pack.js fills in and writes into the page: the
 // program's module, as a string of one character a byte, and the runtime
 // Emscripten writes for it, in a block and a function of their own, so that
-// the page's globals stay its own. The module comes first, which gzips 90 B
+// the page's globals stay its own. The module comes first, which gzips
 // smaller than after the code. It is compiled and started at once, while the
 // page is still being read: nothing waits for a later task, and a page
 // opened from file:// fetches nothing, where the browser would refuse the
