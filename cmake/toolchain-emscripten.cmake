@@ -31,9 +31,9 @@ find_program(BINDCALC_NODE NAMES node nodejs REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${BINDCALC_NODE} --no-experimental-fetch CACHE STRING "" FORCE)
 
 # Small over fast: the page's script is downloaded on every first visit.
-# -Oz over -Os, link-time optimisation (with Emscripten's LTO builds of its
-# own libraries) and no run-time type information, which no code here asks
-# for, take the module from 38.4 KB to 29.7 KB.
+# Hence -Oz over -Os, link-time optimisation (with Emscripten's LTO builds of
+# its own libraries, which inline and drop across the libraries' seams) and
+# no run-time type information, which no code here asks for.
 set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG" CACHE STRING "Flags for MinSizeRel builds")
 set(CMAKE_CXX_FLAGS_INIT "-fno-rtti -flto")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-flto")

@@ -60,6 +60,11 @@ builds_web() {
   # Binaryen's wasm-opt, which the build runs once more over the module, and
   # wasm-as, which assembles forms/web/unpack.wat.
   packages+=(binaryen)
+  # npm, which installs the pinned terser that minifies the page's script
+  # (and axe-core for the page's accessibility test). A Node.js from outside
+  # Debian brings its own npm and conflicts with Debian's, so an npm already
+  # on the machine is taken as it is.
+  command -v npm >/dev/null || packages+=(npm)
 }
 runs_wine() {
   # Wine with its 32-bit half; Tahoma, and the CJK font that
@@ -133,10 +138,6 @@ for what in "$@"; do
       # the captions.
       builds_web
       packages+=(chromium chromium-driver python3-selenium fonts-wqy-zenhei)
-      # npm, which installs the pinned axe-core for the page's accessibility
-      # test. A Node.js from outside Debian brings its own npm and conflicts
-      # with Debian's, so an npm already on the machine is taken as it is.
-      command -v npm >/dev/null || packages+=(npm)
       ;;
     release)
       # scripts/release.sh: the three builds without their tests, and the

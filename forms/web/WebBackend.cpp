@@ -29,6 +29,13 @@
 //                text    a check box's caption <span> (an edit box has none)
 //                form    the form peer it sits on
 
+// The functions below read C strings with the runtime's UTF8ToString, which
+// an Emscripten that has EM_JS_DEPS writes into the runtime only when a
+// program names it; one without it writes it always.
+#ifdef EM_JS_DEPS
+EM_JS_DEPS(forms_web, "$UTF8ToString");
+#endif
+
 // A form: its panel (hidden until shown), heading and client area; returns its handle.
 EM_JS(int, forms_web_form, (const char* name, int width, int height, const char* font, const char* back,
                             const char* fore), {

@@ -1,7 +1,7 @@
 // The page's script, which pack.js fills in and writes into the page: the
 // program's module, as a string of one character a byte, and the runtime
 // Emscripten writes for it, in a block and a function of their own, so that
-// the page's globals stay its own. The module comes first, which gzips 90 B
+// the page's globals stay its own. The module comes first, which gzips
 // smaller than after the code. It is compiled and started at once, while the
 // page is still being read: nothing waits for a later task, and a page
 // opened from file:// fetches nothing, where the browser would refuse the
@@ -19,9 +19,8 @@ let text = "@MODULE@";
 
   function start() {
     if (!wasm) throw "this browser has no WebAssembly";
-    // A character of the string is one byte of the module XORed with a mask
-    // that pack.js chooses and writes in place of "@MASK@" (it says why),
-    // and every one is below 256. The string goes as UTF-8 into a memory of
+    // A character of the string is one byte of the module (pack.js says
+    // how), so every one is below 256. The string goes as UTF-8 into a memory of
     // its own, at most two bytes a character, where the module of
     // unpack.wat, whose bytes pack.js writes in place of "@UNPACK@", writes
     // the module's bytes over it and returns their count.
@@ -29,7 +28,7 @@ let text = "@MODULE@";
     var memory = new wasm.Memory({initial: (utf8.length >> 16) + 1});
     new Uint8Array(memory.buffer).set(utf8);
     var unpacker = new wasm.Instance(new wasm.Module(new Uint8Array("@UNPACK@")), {js: {memory: memory}});
-    var Module = {wasm: new Uint8Array(memory.buffer, 0, unpacker.exports.unpack(utf8.length, "@MASK@"))};
+    var Module = {wasm: new Uint8Array(memory.buffer, 0, unpacker.exports.unpack(utf8.length))};
     // The runtime instantiates Module.wasm through WebAssembly.instantiate,
     // which would finish in a later task; this one does it now.
     var WebAssembly = {

@@ -3,14 +3,16 @@
 presses through WebDriver. It checks what the page shows at start, its focus
 and Tab order, the value after every change of a box (the scenario table every
 UI test replays), typed text, the layout, its fonts and colours, what it
-fetches, the console, the size of what a visitor downloads, and what a start
-with a design that does not fit or in a browser without WebAssembly tells the
-user.
+fetches, the console, the size of what a visitor downloads, that it starts
+whatever charset a server names, and what a start with a design that does not
+fit, in a browser without WebAssembly or under a Content-Security-Policy that
+blocks its script or its module tells the user; and that it runs under the
+policy the build says it needs (POLICY_FILE, as a server would send it).
 
 What the window must look like comes from the design itself, as the
 component layer reads it (COMMAND prints it with the scenario table).
 
-usage: page_test.py SITE_DIR BROKEN_SITE_DIR -- COMMAND...   (COMMAND prints the design and scenarios as JSON)
+usage: page_test.py SITE_DIR BROKEN_SITE_DIR POLICY_FILE -- COMMAND...   (COMMAND prints the design and scenarios as JSON)
 """
 
 import contextlib
@@ -29,6 +31,7 @@ import webpage
 
 SITE = None
 BROKEN_SITE = None  # the same page on a design that does not fit
+POLICY = None  # the Content-Security-Policy the page needs
 TABLE = None
 # From the design (set with TABLE): the controls in tab order, each with its
 # rectangle relative to the client area (in CSS pixels) and its caption.
@@ -38,7 +41,7 @@ CAPTION = None
 CAPTIONS = None  # the check boxes', in tab order
 # What a visitor downloads: the page (whose script holds the module) and its icon.
 SITE_FILES = ("index.html", "bindcalc.png")
-# 16 KiB gzip-compressed in all: the site was 15,432 B when it was set.
+# 16 KiB gzip-compressed in all: what a first visit downloads.
 GZIP_BUDGET = 16_384
 
 # Each control's rectangle relative to the client area; a check box's is its label's.
@@ -256,6 +259,47 @@ class Page(unittest.TestCase):
         self.assertEqual(len(errors), 1, errors)
         self.assertIn("this browser has no WebAssembly", errors[0])
 
+    def test_starts_whatever_charset_the_server_names(self):
+        # The page's byte order mark outweighs the server's charset: without
+        # it, these read the module's string wrong and the module does not compile.
+        for charset in ("gbk", "iso-8859-1", "shift_jis", "utf-16le"):
+            with self.subTest(charset=charset), \
+                    webpage.serve(SITE, types={".html": f"text/html; charset={charset}"}) as url:
+                self.open(url)
+                self.assertEqual(self.driver.title, CAPTION)
+                self.toggle(8, "box")
+                self.assertEqual(self.edit1(), "256")
+
+    def open_with_policy(self, policy, ready):
+        with webpage.serve(SITE, headers={"Content-Security-Policy": policy}) as url:
+            self.open(url, ready=ready)
+            return self.js(self.ALERTS_JS), [e["message"] for e in self.driver.get_log("browser")
+                                             if e["level"] == "SEVERE"]
+
+    def test_runs_under_the_policy_it_needs(self):
+        alerts, errors = self.open_with_policy(POLICY, "#Edit1")
+        self.assertEqual((alerts, errors), ([], []))
+        self.toggle(8, "box")
+        self.assertEqual(self.edit1(), "256")
+
+    def test_a_policy_that_blocks_its_script_is_reported(self):
+        # In both languages, with no script at all: the note is the page's own markup.
+        for policy in ("script-src 'self'", "default-src 'self'", POLICY.replace("'sha256-", "'sha256-x")):
+            with self.subTest(policy=policy):
+                alerts, errors = self.open_with_policy(policy, ".error")
+                self.assertEqual(len(alerts), 1, alerts)
+                self.assertEqual(alerts[0][:2], ["zh-Hans", "计算器无法启动。 "])
+                self.assertIn("could not start: the browser did not run the page's script", alerts[0][2])
+                self.assertTrue(self.js("return getComputedStyle(document.querySelector('.blocked')).display != 'none'"))
+                self.assertTrue(errors and all("Content Security Policy" in e for e in errors), errors)
+
+    def test_a_policy_that_refuses_its_module_is_reported(self):
+        alerts, errors = self.open_with_policy(POLICY.replace(" 'wasm-unsafe-eval'", ""), ".error")
+        self.assertEqual(len(alerts), 1, alerts)
+        self.assertEqual(alerts[0][:2], ["zh-Hans", "计算器无法启动。 "])
+        self.assertIn("could not start: CompileError", alerts[0][2])
+        self.assertTrue(errors, "the console says why")
+
     def test_works_from_file(self):
         self.open((pathlib.Path(SITE).resolve() / "index.html").as_uri())
         self.assertEqual(self.driver.title, CAPTION)
@@ -270,10 +314,11 @@ class Download(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 5 or sys.argv[3] != "--":
+    if len(sys.argv) < 6 or sys.argv[4] != "--":
         sys.exit(__doc__.strip().splitlines()[-1])
     SITE, BROKEN_SITE = sys.argv[1:3]
-    TABLE = json.loads(subprocess.run(sys.argv[4:], check=True, capture_output=True, text=True).stdout)
+    POLICY = pathlib.Path(sys.argv[3]).read_text().strip()
+    TABLE = json.loads(subprocess.run(sys.argv[5:], check=True, capture_output=True, text=True).stdout)
     CONTROLS = TABLE["design"]["controls"]
     TAB_ORDER = [c["name"] for c in CONTROLS]
     CAPTION = TABLE["design"]["caption"]

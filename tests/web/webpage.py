@@ -31,27 +31,41 @@ def find_program(setting, *names):
 
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    headers_to_send = {}
+    extensions_map = http.server.SimpleHTTPRequestHandler.extensions_map
+
     def log_message(self, *args):
         pass
 
+    def end_headers(self):
+        for name, value in self.headers_to_send.items():
+            self.send_header(name, value)
+        super().end_headers()
+
 
 @contextlib.contextmanager
-def serve(directory):
-    """Serves directory on 127.0.0.1 at a free port; yields the site's address."""
-    handler = functools.partial(_QuietHandler, directory=str(directory))
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+def serve(directory, host="127.0.0.1", headers=None, types=None):
+    """Serves directory on host (a loopback address) at a free port, with
+    these headers on every response besides the server's own, and these
+    Content-Types for the file name endings they name; yields the site's
+    address."""
+    settings = {"headers_to_send": dict(headers or {}),
+                "extensions_map": {**_QuietHandler.extensions_map, **(types or {})}}
+    handler = functools.partial(type("Handler", (_QuietHandler,), settings), directory=str(directory))
+    server = http.server.ThreadingHTTPServer((host, 0), handler)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:
-        yield f"http://127.0.0.1:{server.server_address[1]}/"
+        yield f"http://{host}:{server.server_address[1]}/"
     finally:
         server.shutdown()
         server.server_close()
 
 
 @contextlib.contextmanager
-def chromium(width=800, height=600):
-    """A headless Chromium with a fresh profile, its console kept for get_log."""
+def chromium(width=800, height=600, flags=()):
+    """A headless Chromium with a fresh profile, its console kept for get_log,
+    and any more command-line flags."""
     options = webdriver.ChromeOptions()
     options.binary_location = find_program("BINDCALC_CHROMIUM", "chromium", "chromium-browser")
     profile = tempfile.mkdtemp(prefix="bindcalc-chromium-")
@@ -59,7 +73,7 @@ def chromium(width=800, height=600):
     # refuses them noisily.
     for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 f"--user-data-dir={profile}", f"--window-size={width},{height}"):
+                 f"--user-data-dir={profile}", f"--window-size={width},{height}", *flags):
         options.add_argument(flag)
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
