@@ -190,8 +190,11 @@ def deb(version, dist):
                     env=dict(os.environ, MANWIDTH="80", MAN_KEEP_FORMATTING="", LC_ALL="C.UTF-8"))
             check(r.returncode == 0 and "名称" in r.stdout and f"{page} -" in r.stdout and "用户命令" in r.stdout,
                   f"man -l zh_CN/{page}: {r.stderr}")
-        # The installed tool finds its catalog: Chinese with LANGUAGE=zh_CN.
-        r = run(str(root / "usr/bin/bindcalc-cli"), "--help", env=dict(os.environ, LC_ALL="C.UTF-8", LANGUAGE="zh_CN"))
+        # The installed tool finds its catalog: Chinese in a zh_CN.UTF-8
+        # session, with the build's own locale (LOCPATH, from the test).
+        session = {k: v for k, v in os.environ.items() if k not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES")}
+        session.update(LANG="zh_CN.UTF-8", LOCPATH=os.environ["BINDCALC_LOCALES"])
+        r = run(str(root / "usr/bin/bindcalc-cli"), "--help", env=session)
         check(r.stdout.startswith("用法：bindcalc-cli"), f"the installed bindcalc-cli --help is not in Chinese: {r.stdout[:80]!r}")
         completion_cases = [  # words typed so far (the last one being completed), the completions expected
             (["bindcalc-cli", ""], ["--", "--help", "--json", "--version", "-V", "-h", "decode", "encode", "list"]),
