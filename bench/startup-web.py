@@ -93,17 +93,19 @@ def main():
             if i > warmup:
                 print(f"{name} {i} tti_{way}_ms={tti:.1f}", file=out)
 
-        # Cold over HTTP: one browser, a new site for every open. 127.0.0.N
-        # are all this machine's loopback; the page's server listens on the
-        # one address alone, for that one open. Without the back-forward
-        # cache, a page left ends its renderer, so that the renderers do not
-        # pile up through the rounds.
+        # Cold over HTTP: one browser, a new site for every open. 127.0.0.0/8
+        # is all this machine's loopback; the page's server listens on the
+        # one address alone, for that one open: 127.0.0.2 first, and on
+        # past 127.0.0.255 to 127.0.1.0, so that more than 124 rounds (with
+        # three to warm up, two opens each) still have an address for each
+        # open. Without the back-forward cache, a page left ends its
+        # renderer, so that the renderers do not pile up through the rounds.
         with webpage.chromium(flags=["--disable-features=BackForwardCache"]) as driver:
             prepare(driver)
             address = 1
             for i, name in alternated(warmup + rounds, list(dirs)):
                 address += 1
-                with webpage.serve(dirs[name], host=f"127.0.0.{address}") as url:
+                with webpage.serve(dirs[name], host=f"127.0.{address >> 8}.{address & 255}") as url:
                     tti = open_once(driver, f"{url}?round={i}")
                     seen |= renderers(driver)
                     note(name, i, "cold_http", tti)
