@@ -289,7 +289,6 @@ std::string LastErrorReason() {
 
 }  // namespace
 
-
 void Backend::Start(const forms::native::Program& Program) {
     program_ = Program;
     NarrowDllSearch();
