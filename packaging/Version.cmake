@@ -11,6 +11,9 @@ set(BINDCALC_DISPLAY_NAME "${PROJECT_DESCRIPTION}")
 # menu entry in a Chinese session.
 set(BINDCALC_TITLE "绑定属性计算")
 set(BINDCALC_PUBLISHER "the bindcalc developers")
+# The same holder in Chinese, for the texts written in Chinese: a copyright
+# line says its holder in the line's own language.
+set(BINDCALC_PUBLISHER_ZH_CN "bindcalc 开发者")
 set(BINDCALC_COPYRIGHT_YEAR 2026)
 set(BINDCALC_COPYRIGHT "Copyright (c) ${BINDCALC_COPYRIGHT_YEAR} ${BINDCALC_PUBLISHER}")
 # Every bindcalc MSI carries this UpgradeCode, so that a newer one replaces
@@ -73,7 +76,7 @@ set(BINDCALC_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/Version.h.in ${BINDCALC_GENERATED_DIR}/Version.h @ONLY)
 # The same facts for the scripts that pack and check the downloads, as JSON
 # strings written as they stand.
-foreach(fact NAME DISPLAY_NAME TITLE PUBLISHER COPYRIGHT MSI_UPGRADE_CODE APP_ID)
+foreach(fact NAME DISPLAY_NAME TITLE PUBLISHER PUBLISHER_ZH_CN COPYRIGHT MSI_UPGRADE_CODE APP_ID)
   if(BINDCALC_${fact} MATCHES "[\"\\]")
     message(FATAL_ERROR "packaging/Version.cmake: BINDCALC_${fact} may hold no \" or \\ (facts.json writes it as it stands)")
   endif()
