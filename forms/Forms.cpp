@@ -11,7 +11,7 @@ TForm::~TForm() {
     DestroyComponents();
 }
 
-std::string TForm::GetCaption() const { return native_ ? native_->GetText() : caption_; }
+std::string TForm::GetCaption() const { return caption_; }
 
 void TForm::SetCaption(std::string Value) {
     if (native_) native_->SetText(Value);

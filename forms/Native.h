@@ -17,15 +17,17 @@ class TEdit;
 
 namespace forms::native {
 
-// One native window or widget. Check boxes answer the state calls; for any
-// other control they are never made.
+// One native window or widget. The component owns what only the program
+// changes (a caption, a check box's state) and writes it through; what the
+// user changes comes back by itself: a check box's new state with its event
+// (TCheckBox::Changed), an edit box's text when the program asks for it.
 class Control {
 public:
     virtual ~Control() = default;
     virtual void SetText(const std::string& Text) = 0;
     virtual std::string GetText() const = 0;
+    // Check boxes only; no other control is ever given a state.
     virtual void SetChecked(bool) {}
-    virtual bool GetChecked() const { return false; }
 };
 
 class Form : public Control {

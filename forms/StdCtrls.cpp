@@ -8,24 +8,28 @@ namespace design = forms::design;
 
 TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner) {}
 
-std::string TCheckBox::GetCaption() const { return native_ ? native_->GetText() : caption_; }
+std::string TCheckBox::GetCaption() const { return caption_; }
 
 void TCheckBox::SetCaption(std::string Value) {
     if (native_) native_->SetText(Value);
     caption_ = std::move(Value);
 }
 
-bool TCheckBox::GetChecked() const { return native_ ? native_->GetChecked() : checked_; }
+bool TCheckBox::GetChecked() const { return checked_; }
 
 void TCheckBox::SetChecked(bool Value) {
-    if (GetChecked() == Value) return;
-    if (native_) native_->SetChecked(Value);
+    if (checked_ == Value) return;
     checked_ = Value;
+    if (native_) native_->SetChecked(Value);
+    Click();
+}
+
+void TCheckBox::Changed(bool Now) {
+    checked_ = Now;
     Click();
 }
 
 void TCheckBox::Click() {
-    if (native_) checked_ = native_->GetChecked();
     if (OnClick) OnClick(this);
 }
 

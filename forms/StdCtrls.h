@@ -25,14 +25,21 @@ public:
 
     bool ReadProperty(TReader& Reader, const forms::design::Property& Prop) override;
 
-    // The back end calls this when the user has changed the native box's state.
-    void Click();
+    // The back end's word that the user has put the native box in state
+    // Now: the box takes it as its own and raises OnClick. Nothing is asked
+    // of the native box again, so a click crosses in once.
+    void Changed(bool Now);
 
 protected:
+    // Raises OnClick.
+    void Click();
+
     forms::native::Created<forms::native::Control> CreateNative(forms::native::Backend& Platform,
                                                                 forms::native::Form& Parent) override;
 
 private:
+    // The box's own state and caption, from the design until the program or
+    // the user changes them; the native box shows what these hold.
     std::string caption_;
     bool checked_ = false;
 };

@@ -225,7 +225,6 @@ public:
     // setChecked emits no clicked(): TCheckBox raises OnClick itself for a
     // change made by code, so it is raised once either way.
     void SetChecked(bool Checked) override { widget_->setChecked(Checked); }
-    bool GetChecked() const override { return widget_->isChecked(); }
 };
 
 class QtEdit final : public QtWidget<QLineEdit> {
@@ -315,9 +314,10 @@ forms::native::Created<forms::native::Control> Backend::CreateCheckBox(TCheckBox
     widget->setChecked(Box.Checked);  // where the design starts it; no change, so no OnClick
     form.AddChild(widget, Box);
     // clicked() comes once for each change a user makes, by mouse on the box
-    // or its caption, or by the space bar; toggled() would come for changes
-    // by code as well, which TCheckBox has already raised.
-    QObject::connect(widget, &QCheckBox::clicked, widget, [&Box] { Box.Click(); });
+    // or its caption, or by the space bar, with the state it leaves the box
+    // in; toggled() would come for changes by code as well, which TCheckBox
+    // has already raised.
+    QObject::connect(widget, &QCheckBox::clicked, widget, [&Box](bool Checked) { Box.Changed(Checked); });
     return std::make_unique<QtCheckBox>(widget);
 }
 

@@ -82,7 +82,8 @@ EM_JS(int, forms_web_place, (int form, int element, int left, int top, int width
 // anywhere in its rectangle toggles it, as on the desktop. "change" comes
 // once for each change a user makes, by mouse or by the space bar, and never
 // for one made by code, which TCheckBox raises itself.
-// The listener tells C++ the box's handle, the index it is about to take.
+// The listener tells C++ the box's handle, the index it is about to take,
+// and the state the user has left it in.
 EM_JS(int, forms_web_check_box, (const char* name, const char* caption, int checked), {
     var peers = Module.formsWeb;
     var handle = peers.length;
@@ -95,7 +96,7 @@ EM_JS(int, forms_web_check_box, (const char* name, const char* caption, int chec
     var text = document.createElement("span");
     text.textContent = UTF8ToString(caption);
     label.append(input, text);
-    input.addEventListener("change", function() { _forms_web_click(handle); });
+    input.addEventListener("change", function() { _forms_web_click(handle, input.checked); });
     peers.push({box: label, focus: input, text: text, input: input});
     return handle;
 });
@@ -141,8 +142,6 @@ EM_JS(void, forms_web_copy_text, (int handle, char* buffer, int size), {
 });
 
 EM_JS(void, forms_web_set_checked, (int handle, int checked), { Module.formsWeb[handle].input.checked = checked != 0; });
-
-EM_JS(int, forms_web_checked, (int handle), { return Module.formsWeb[handle].input.checked ? 1 : 0; });
 
 // Shows the main form: its caption becomes the document's title, the first
 // tab stop takes the focus, and Tab and Shift+Tab go round the form's tab
@@ -292,7 +291,6 @@ public:
             }
     }
     void SetChecked(bool Checked) override { forms_web_set_checked(Handle(), Checked ? 1 : 0); }
-    bool GetChecked() const override { return forms_web_checked(Handle()) != 0; }
 
     // The component of the box with this handle; null for any other handle.
     static TCheckBox* Find(int Handle) {
@@ -350,8 +348,8 @@ void Backend::ShowError(const forms::TError& Error) { forms_web_show_error(Error
 // The main block's Initialize() starts the program on a web page.
 void TApplication::Initialize() { Initialize(forms::web::backend); }
 
-// The page's "change" listener: the user has changed the state of the box
-// with this handle.
-extern "C" EMSCRIPTEN_KEEPALIVE void forms_web_click(int Handle) {
-    if (TCheckBox* box = forms::web::WebCheckBox::Find(Handle)) box->Click();
+// The page's "change" listener: the user has left the box with this handle
+// in state Checked.
+extern "C" EMSCRIPTEN_KEEPALIVE void forms_web_click(int Handle, bool Checked) {
+    if (TCheckBox* box = forms::web::WebCheckBox::Find(Handle)) box->Changed(Checked);
 }

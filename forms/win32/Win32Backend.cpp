@@ -114,8 +114,8 @@ public:
         // for a change made by code, so it is raised once either way.
         SendMessageW(hwnd_, BM_SETCHECK, Checked ? BST_CHECKED : BST_UNCHECKED, 0);
     }
-    bool GetChecked() const override { return SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
-    void Clicked() override { box_.Click(); }
+    // BS_AUTOCHECKBOX has toggled itself before it tells its form.
+    void Clicked() override { box_.Changed(SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED); }
 
 private:
     TCheckBox& box_;

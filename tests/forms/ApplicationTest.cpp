@@ -22,19 +22,34 @@ using forms::native::Created;
 // "free Edit1", "show <message>", "quit".
 using Log = std::vector<std::string>;
 
-// A window or widget that keeps its text and state, and logs when it goes.
+// A window or widget that keeps its text and state, logs when it goes, and
+// counts every call the layer makes on it: each is a crossing to the
+// platform, a call into a browser's script on a page.
 class Peer final : public forms::native::Form {
 public:
-    Peer(Log& L, std::string Name, std::string Text) : log_(L), name_(std::move(Name)), text_(std::move(Text)) {}
+    Peer(Log& L, int& Crossings, std::string Name, std::string Text)
+        : log_(L), crossings_(Crossings), name_(std::move(Name)), text_(std::move(Text)) {}
     ~Peer() override { log_.push_back("free " + name_); }
-    void SetText(const std::string& Text) override { text_ = Text; }
-    std::string GetText() const override { return text_; }
-    void SetChecked(bool Value) override { checked_ = Value; }
-    bool GetChecked() const override { return checked_; }
+    void SetText(const std::string& Text) override {
+        ++crossings_;
+        text_ = Text;
+    }
+    std::string GetText() const override {
+        ++crossings_;
+        return text_;
+    }
+    void SetChecked(bool Value) override {
+        ++crossings_;
+        checked_ = Value;
+    }
     void ShowMain() override {}
+    // What it shows, read by the test and not counted.
+    const std::string& Shown() const { return text_; }
+    bool ShownChecked() const { return checked_; }
 
 private:
     Log& log_;
+    int& crossings_;
     std::string name_, text_;
     bool checked_ = false;
 };
@@ -47,6 +62,8 @@ public:
     std::string Reason;                  // the reason it is refused with
     forms::native::RunResult Result;     // what Run comes back with
     std::vector<Peer*> Boxes;            // the check boxes' peers, in the order made
+    Peer* Edit = nullptr;                // the last edit box's
+    int Crossings = 0;                   // calls on the peers, all together
 
     void Start(const forms::native::Program& P) override {
         Calls.push_back(forms::Concat({"start ", P.Title, " ", P.Icon}));
@@ -60,8 +77,10 @@ public:
         if (made.Native) Boxes.push_back(static_cast<Peer*>(made.Native.get()));
         return made;
     }
-    Created<forms::native::Control> CreateEdit(TEdit& Edit, forms::native::Form&) override {
-        return Make<forms::native::Control>("edit ", Edit.Name, Edit.Text);
+    Created<forms::native::Control> CreateEdit(TEdit& E, forms::native::Form&) override {
+        Created<forms::native::Control> made = Make<forms::native::Control>("edit ", E.Name, E.Text);
+        Edit = static_cast<Peer*>(made.Native.get());
+        return made;
     }
     forms::native::RunResult Run(forms::native::Form& Main) override {
         Calls.push_back("run " + Main.GetText());
@@ -75,7 +94,7 @@ private:
     Created<P> Make(std::string_view Kind, const std::string& Name, std::string Text) {
         Calls.push_back(forms::Concat({Kind, Name}));
         if (Name == Refuse) return Created<P>::Refused(Reason);
-        return std::make_unique<Peer>(Calls, Name, std::move(Text));
+        return std::make_unique<Peer>(Calls, Crossings, Name, std::move(Text));
     }
 };
 
@@ -115,10 +134,13 @@ TEST(Application, RunsTheMainFormOnThePlatformItIsGiven) {
     EXPECT_EQ(app.MainForm, nullptr);
 }
 
-// A state the platform's box reports reaches the handler, and its answer the
-// platform's edit box: 禁止丢 and 禁止交易 give "3", as the road of one event
-// has it.
-TEST(Application, AChangeOfANativeBoxReachesTheNativeEdit) {
+// The state the platform's box reports with its event reaches the handler,
+// and its answer the platform's edit box: 禁止丢 and 禁止交易 give "3", as
+// the road of one event has it. A click crosses into the layer once, with
+// the box's state, and out once, with the edit box's new text: the handler
+// reads the eight boxes' states from the components, never from the
+// platform again.
+TEST(Application, AChangeOfANativeBoxReachesTheNativeEditInOneCrossingOut) {
     StandIn platform;  // outlives the application, whose forms log into it as they go
     TApplication app;
     platform.Result = {forms::native::RunResult::Continues, {}};  // the forms stay, as on a page
@@ -126,14 +148,32 @@ TEST(Application, AChangeOfANativeBoxReachesTheNativeEdit) {
     auto* form = static_cast<TForm1*>(app.MainForm);
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(platform.Boxes.size(), 8u);
-    EXPECT_EQ(form->Edit1->Native()->GetText(), "");
-    // As a back end does when the user has changed a box.
-    platform.Boxes[0]->SetChecked(true);
-    form->CheckBox1->Click();
-    EXPECT_EQ(form->Edit1->Native()->GetText(), "1");
-    platform.Boxes[1]->SetChecked(true);
-    form->CheckBox2->Click();
-    EXPECT_EQ(form->Edit1->Native()->GetText(), "3");
+    ASSERT_NE(platform.Edit, nullptr);
+    EXPECT_EQ(platform.Edit->Shown(), "");
+    const struct Step {
+        TCheckBox* TForm1::*Box;
+        bool Now;
+        const char* Shown;
+    } steps[] = {
+        {&TForm1::CheckBox1, true, "1"},
+        {&TForm1::CheckBox2, true, "3"},
+        {&TForm1::CheckBox1, false, "2"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.Shown);
+        const int before = platform.Crossings;
+        (form->*s.Box)->Changed(s.Now);  // as a back end does when the user has changed a box
+        EXPECT_EQ(platform.Edit->Shown(), s.Shown);
+        EXPECT_EQ(platform.Crossings - before, 1);
+        EXPECT_EQ((form->*s.Box)->Checked, s.Now);
+    }
+    // The program's change goes out to the platform's box, and the value
+    // follows it: the box's state and the edit's text, two crossings.
+    const int before = platform.Crossings;
+    form->CheckBox8->Checked = true;
+    EXPECT_TRUE(platform.Boxes[7]->ShownChecked());
+    EXPECT_EQ(platform.Edit->Shown(), "258");
+    EXPECT_EQ(platform.Crossings - before, 2);
 }
 
 // What stops the start, and what the user is told: a window the platform
