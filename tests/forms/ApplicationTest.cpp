@@ -161,14 +161,17 @@ TEST(Application, AChangeOfANativeBoxReachesTheNativeEditInOneCrossingOut) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.Shown);
+        TCheckBox* box = form->*s.Box;
+        ASSERT_NE(box, nullptr);
         const int before = platform.Crossings;
-        (form->*s.Box)->Changed(s.Now);  // as a back end does when the user has changed a box
+        box->Changed(s.Now);  // as a back end does when the user has changed a box
         EXPECT_EQ(platform.Edit->Shown(), s.Shown);
         EXPECT_EQ(platform.Crossings - before, 1);
-        EXPECT_EQ((form->*s.Box)->Checked, s.Now);
+        EXPECT_EQ(box->Checked, s.Now);
     }
     // The program's change goes out to the platform's box, and the value
     // follows it: the box's state and the edit's text, two crossings.
+    ASSERT_NE(form->CheckBox8, nullptr);
     const int before = platform.Crossings;
     form->CheckBox8->Checked = true;
     EXPECT_TRUE(platform.Boxes[7]->ShownChecked());
