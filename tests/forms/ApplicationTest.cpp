@@ -150,24 +150,24 @@ TEST(Application, AChangeOfANativeBoxReachesTheNativeEditInOneCrossingOut) {
     ASSERT_EQ(platform.Boxes.size(), 8u);
     ASSERT_NE(platform.Edit, nullptr);
     EXPECT_EQ(platform.Edit->Shown(), "");
+    ASSERT_NE(form->CheckBox1, nullptr);
+    ASSERT_NE(form->CheckBox2, nullptr);
     const struct Step {
-        TCheckBox* TForm1::*Box;
+        TCheckBox* Box;
         bool Now;
         const char* Shown;
     } steps[] = {
-        {&TForm1::CheckBox1, true, "1"},
-        {&TForm1::CheckBox2, true, "3"},
-        {&TForm1::CheckBox1, false, "2"},
+        {form->CheckBox1, true, "1"},
+        {form->CheckBox2, true, "3"},
+        {form->CheckBox1, false, "2"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.Shown);
-        TCheckBox* box = form->*s.Box;
-        ASSERT_NE(box, nullptr);
         const int before = platform.Crossings;
-        box->Changed(s.Now);  // as a back end does when the user has changed a box
+        s.Box->Changed(s.Now);  // as a back end does when the user has changed a box
         EXPECT_EQ(platform.Edit->Shown(), s.Shown);
         EXPECT_EQ(platform.Crossings - before, 1);
-        EXPECT_EQ(box->Checked, s.Now);
+        EXPECT_EQ(s.Box->Checked, s.Now);
     }
     // The program's change goes out to the platform's box, and the value
     // follows it: the box's state and the edit's text, two crossings.
