@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forms/Native.h"
 #include "forms/Reader.h"
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}

@@ -7,10 +7,20 @@
 
 #include "forms/Classes.h"
 #include "forms/Graphics.h"
-#include "forms/Native.h"
 
 namespace forms::design { struct Property; }
 class TReader;
+
+// The native peers a back end makes (forms/Native.h), named here only: the
+// program never sees what they are.
+namespace forms::native {
+class Backend;
+class Control;
+class Form;
+struct FormOptions;
+template <class Peer>
+struct Created;
+}  // namespace forms::native
 
 class TWinControl;
 

@@ -1,5 +1,7 @@
 #include "forms/Forms.h"
 
+#include "forms/Native.h"
+
 namespace design = forms::design;
 
 // --- TForm ------------------------------------------------------------------

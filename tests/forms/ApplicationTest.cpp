@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "forms/Application.h"
+#include "forms/Native.h"
 #include "tests/scenarios/BrokenForm1.h"
 #include "ui/Unit1.h"
 
