@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Version.h"
 #include "calc/BindFlags.h"
 #include "forms/Design.h"
 #include "tests/scenarios/DesignedWindow.h"
@@ -108,6 +109,14 @@ TEST(EmbeddedDesign, BuildsTheWindowAsDesigned) {
         EXPECT_EQ(d.ClassName, i < 8 ? "TCheckBox" : "TEdit");
         EXPECT_EQ(d.Caption, i < 8 ? std::string(calc::BindFlags[i].Caption) : "");
     }
+}
+
+// The window's caption, as the design reader reads it, is the title the
+// packages and the Start menu give the program: one text, set twice.
+TEST(EmbeddedDesign, CaptionIsTheProgramsTitle) {
+    const TForm1 form(nullptr);
+    EXPECT_EQ(static_cast<std::string>(form.Caption), BINDCALC_TITLE)
+        << "ui/Unit1.dfm's Caption and BINDCALC_TITLE in packaging/Version.cmake must be one text";
 }
 
 // A control freed by hand leaves its form's lists, so no tab order or
