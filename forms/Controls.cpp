@@ -24,6 +24,10 @@ TWinControl::~TWinControl() {
     for (TComponent* control : controls_) static_cast<TControl*>(control)->parent_ = nullptr;
 }
 
+forms::native::Created<forms::native::Control> TControl::CreateNative(forms::native::Backend&, forms::native::Form&) {
+    return forms::native::Created<forms::native::Control>::Refused("no platform makes it as a form's control");
+}
+
 bool TControl::ReadProperty(TReader& Reader, const forms::design::Property& Prop) {
     const std::string& n = Prop.Name;
     if (n == "Left") Reader.Int(Prop, Left);

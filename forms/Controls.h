@@ -53,8 +53,10 @@ public:
 protected:
     friend class TForm;
     // Makes the native control on Platform, whose Parent exists already.
+    // Refused unless the class is one a back end makes as a form's control
+    // (TCheckBox, TEdit): a form is a top-level window, never another's.
     virtual forms::native::Created<forms::native::Control> CreateNative(forms::native::Backend& Platform,
-                                                                        forms::native::Form& Parent) = 0;
+                                                                        forms::native::Form& Parent);
     std::unique_ptr<forms::native::Control> native_;
 
 private:

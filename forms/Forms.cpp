@@ -179,8 +179,3 @@ bool TForm::HandleNeeded(forms::native::Backend& Platform, bool OwnTaskbarButton
     }
     return true;
 }
-
-// A form is a top-level window, never a control of another.
-forms::native::Created<forms::native::Control> TForm::CreateNative(forms::native::Backend&, forms::native::Form&) {
-    return std::unique_ptr<forms::native::Control>();
-}

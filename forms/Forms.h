@@ -64,9 +64,6 @@ protected:
     // `return Fail(...)`.
     bool Fail(std::initializer_list<std::string_view> Message);
 
-    forms::native::Created<forms::native::Control> CreateNative(forms::native::Backend& Platform,
-                                                                forms::native::Form& Parent) override;
-
 private:
     // What the window needs besides the form's properties: where it opens.
     forms::native::FormOptions WindowOptions(bool OwnTaskbarButton) const;

@@ -256,6 +256,19 @@ TEST(Form, HandleNeededMakesEverythingOrNothing) {
     }
 }
 
+// A form is a top-level window: put into another form as a control, it is
+// refused as one, and so the other form is not made.
+TEST(Form, AFormIsNoControlOfAnother) {
+    StandIn platform;
+    TForm1 outer(nullptr);
+    TForm1 inner(nullptr);
+    inner.Name = "Inner";
+    inner.Parent = &outer;
+    EXPECT_FALSE(outer.HandleNeeded(platform));
+    EXPECT_EQ(outer.Error().Message, "cannot create the control 'Inner': no platform makes it as a form's control");
+    EXPECT_EQ(outer.NativeForm(), nullptr);
+}
+
 // A form whose design could not be read is never made on the platform.
 TEST(Form, ABrokenDesignGetsNoWindow) {
     StandIn platform;
