@@ -411,8 +411,8 @@ void SetAccessibleName(HWND Window, const std::string& Name) {
 // client of the accessibility API (a screen reader, UI Automation) sends
 // WM_GETOBJECT before it reads the window's object, and the name is in place
 // when that message returns. A start that nobody reads aloud loads no COM,
-// oleacc or RPC: under Wine, loading them at every start added about a tenth
-// to the time to the window and 4% to its memory.
+// oleacc or RPC, which would slow every start and grow the process for
+// nothing.
 class Win32Edit final : public Win32Control {
 public:
     Win32Edit(HWND Window, std::string Name) : Win32Control(Window), name_(std::move(Name)) {
