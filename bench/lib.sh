@@ -2,7 +2,8 @@
 # Sourced by the start-up benchmarks (bench/startup-*.sh), with their
 # arguments: the rounds asked for, the builds, a private Xvfb, the
 # alternating rounds, and the report. The caller defines run_NAME for each of
-# its two programs: one probe run (bench/probe), printing the probe's line.
+# its two programs: one probe run (tests/lib/x11-probe), printing the probe's
+# line.
 
 . "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/display.sh"
 

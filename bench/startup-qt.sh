@@ -2,7 +2,8 @@
 # The native Linux calculator against a hand-written Qt program that makes
 # the same window (bench/floor-qt): time from starting the process to its
 # window being mapped and to its first paint, and memory while it is shown
-# (PSS) and at its peak (RSS), measured by bench/probe on a private Xvfb with
+# (PSS) and at its peak (RSS), measured by the X probe (tests/lib/x11-probe,
+# built alone for the host) on a private Xvfb with
 # Qt's xcb platform. Both are built Release without sanitizers in
 # build/bench-linux and started in turn after three uncounted rounds.
 #
@@ -13,7 +14,8 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh linux bench
 out=build/bench-linux
 bench_build bench-linux
-probe=$out/bench/probe/x11_probe
+bench_build x11-probe tests/lib/x11-probe
+probe=build/x11-probe/x11_probe
 
 bench_start_xvfb
 mkdir -m 700 "$bench_tmp/runtime"

@@ -3,7 +3,7 @@
 # same window (bench/floor-win32): time from starting the process to its
 # window being mapped and to its first paint, memory while it is shown (PSS
 # of the program's Wine process) and at its peak (RSS), measured by
-# bench/probe; and the sizes of the executables.
+# the X probe (tests/lib/x11-probe); and the sizes of the executables.
 #
 # Both are cross-built Release (stripped) in build/bench-win32 with the
 # program's toolchain, and run in a fresh prefix (scripts/wine-prefix.sh:
@@ -20,8 +20,8 @@ scripts/deps.sh win32 bench
 out=build/bench-win32
 bench_build bench-win32
 # The probe runs on the host: its own small project, without Qt.
-bench_build bench-probe bench/probe
-probe=build/bench-probe/x11_probe
+bench_build x11-probe tests/lib/x11-probe
+probe=build/x11-probe/x11_probe
 bindcalc=$out/ui/bindcalc.exe floor=$out/bench/floor-win32/floor_win32.exe cli=$out/cli/bindcalc-cli.exe
 
 bench_start_xvfb

@@ -3,8 +3,8 @@ if(NOT EXISTS "${IN}")
   message(FATAL_ERROR "EmbedFile: ${IN} does not exist")
 endif()
 # UNINDENT leaves out the spaces that begin a line, which the parser reads
-# past and the page would download (a third of Unit1.dfm's 1,698 B); every
-# line break stays, so that a message names the same line.
+# past and the page would download for nothing; every line break stays, so
+# that a message names the same line.
 if(UNINDENT)
   file(READ "${IN}" text)
   string(REGEX REPLACE "(^|\n) +" "\\1" text "${text}")

@@ -1,13 +1,13 @@
 # The Linux programs are hardened as Debian hardens its own packages: the
 # compiler and linker flags of dpkg-buildflags with every hardening feature
-# on (stack protector and stack clash protection, control-flow protection,
-# FORTIFY, full RELRO with BIND_NOW, PIE), as the release that builds them
-# gives them, so that Debian 12 and 13 each get their own. Only hardening:
-# optimisation and debug information stay the build type's (-g -O2 are
-# stripped), and the paths in the binaries are already mapped by our own
-# -ffile-prefix-map (reproducible=-all). The sanitized builds are left
-# alone: AddressSanitizer replaces the functions FORTIFY checks, and they are
-# never shipped.
+# on (stack protector, FORTIFY, full RELRO with BIND_NOW, PIE), as the
+# release that builds them gives them, so that Debian 12 and 13 each get
+# their own; and stack clash and control-flow protection on both (below).
+# Only hardening: optimisation and debug information stay the build type's
+# (-g -O2 are stripped), and the paths in the binaries are already mapped by
+# our own -ffile-prefix-map (reproducible=-all). The sanitized builds are
+# left alone: AddressSanitizer replaces the functions FORTIFY checks, and
+# they are never shipped.
 if(WIN32 OR EMSCRIPTEN OR BINDCALC_SANITIZE)
   return()
 endif()
@@ -25,6 +25,19 @@ foreach(_kind CPPFLAGS CXXFLAGS LDFLAGS)
   endif()
   separate_arguments(BINDCALC_HARDENING_${_kind} UNIX_COMMAND "${_value}")
 endforeach()
+# Stack clash and control-flow protection come with Debian 13's flags but not
+# with Debian 12's, which builds the published programs: each is added where
+# the flags lack it and the compiler takes it.
+include(CheckCXXCompilerFlag)
+foreach(_flag -fstack-clash-protection -fcf-protection)
+  if(NOT BINDCALC_HARDENING_CXXFLAGS MATCHES "(^|;)${_flag}(=|;|$)")
+    string(MAKE_C_IDENTIFIER "BINDCALC_CXX_TAKES${_flag}" _takes)
+    check_cxx_compiler_flag(${_flag} ${_takes})
+    if(${_takes})
+      list(APPEND BINDCALC_HARDENING_CXXFLAGS ${_flag})
+    endif()
+  endif()
+endforeach()
 add_compile_options(${BINDCALC_HARDENING_CPPFLAGS} ${BINDCALC_HARDENING_CXXFLAGS})
 add_link_options(${BINDCALC_HARDENING_LDFLAGS})
-message(STATUS "Hardening (dpkg-buildflags): ${BINDCALC_HARDENING_CPPFLAGS} ${BINDCALC_HARDENING_CXXFLAGS} ${BINDCALC_HARDENING_LDFLAGS}")
+message(STATUS "Hardening: ${BINDCALC_HARDENING_CPPFLAGS} ${BINDCALC_HARDENING_CXXFLAGS} ${BINDCALC_HARDENING_LDFLAGS}")

@@ -16,8 +16,8 @@
  * Strings. GCC 14 declares basic_string<char>::_M_replace_cold an explicit
  * instantiation of the library's even in C++20, so every string assignment
  * links string-inst.o, which is built with exceptions and brings the
- * unwinder and the exception runtime: bindcalc.exe was 130,048 B, not
- * 60,928. libstdc++'s own setting -1 of _GLIBCXX_EXTERN_TEMPLATE leaves out
+ * unwinder and the exception runtime into programs that never throw.
+ * libstdc++'s own setting -1 of _GLIBCXX_EXTERN_TEMPLATE leaves out
  * basic_string's explicit instantiations alone, so that its members are
  * compiled here, without exceptions, as GCC 12 compiles all of them in
  * C++20. */

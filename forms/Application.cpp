@@ -4,7 +4,7 @@
 // makes forms but never runs an application does not need one.
 #include "forms/Application.h"
 
-#include <cstdio>
+#include "forms/Native.h"
 
 namespace {
 TApplication application;
@@ -41,15 +41,6 @@ void TApplication::Run() {
             platform_->Quit();
             break;
     }
-}
-
-// Written in pieces, without a string built for it: printf's formatting
-// would weigh 30 KB in a static Windows program.
-void forms::native::WriteError(std::string_view Title, const forms::TError& Error) {
-    std::fwrite(Title.data(), 1, Title.size(), stderr);
-    std::fputs(": ", stderr);
-    std::fputs(Error.Message.c_str(), stderr);
-    std::fputc('\n', stderr);
 }
 
 void TApplication::ShowException(const forms::TError& E) {

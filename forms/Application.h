@@ -6,7 +6,6 @@
 
 #include "forms/Classes.h"
 #include "forms/Forms.h"
-#include "forms/Native.h"
 
 // The program's run. The main block sets the properties, calls Initialize,
 // makes its forms and calls Run. The application holds the one platform the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forms/Native.h"
 #include "forms/Reader.h"
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
@@ -21,6 +22,10 @@ void TControl::SetParent(TWinControl* Value) {
 // pointer to it.
 TWinControl::~TWinControl() {
     for (TComponent* control : controls_) static_cast<TControl*>(control)->parent_ = nullptr;
+}
+
+forms::native::Created<forms::native::Control> TControl::CreateNative(forms::native::Backend&, forms::native::Form&) {
+    return forms::native::Created<forms::native::Control>::Refused("no platform makes it as a form's control");
 }
 
 bool TControl::ReadProperty(TReader& Reader, const forms::design::Property& Prop) {

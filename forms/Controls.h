@@ -7,10 +7,20 @@
 
 #include "forms/Classes.h"
 #include "forms/Graphics.h"
-#include "forms/Native.h"
 
 namespace forms::design { struct Property; }
 class TReader;
+
+// The native peers a back end makes (forms/Native.h), named here only: the
+// program never sees what they are.
+namespace forms::native {
+class Backend;
+class Control;
+class Form;
+struct FormOptions;
+template <class Peer>
+struct Created;
+}  // namespace forms::native
 
 class TWinControl;
 
@@ -43,8 +53,10 @@ public:
 protected:
     friend class TForm;
     // Makes the native control on Platform, whose Parent exists already.
+    // Refused unless the class is one a back end makes as a form's control
+    // (TCheckBox, TEdit): a form is a top-level window, never another's.
     virtual forms::native::Created<forms::native::Control> CreateNative(forms::native::Backend& Platform,
-                                                                        forms::native::Form& Parent) = 0;
+                                                                        forms::native::Form& Parent);
     std::unique_ptr<forms::native::Control> native_;
 
 private:

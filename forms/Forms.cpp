@@ -1,5 +1,7 @@
 #include "forms/Forms.h"
 
+#include "forms/Native.h"
+
 namespace design = forms::design;
 
 // --- TForm ------------------------------------------------------------------
@@ -150,22 +152,30 @@ forms::native::FormOptions TForm::WindowOptions(bool OwnTaskbarButton) const {
 
 bool TForm::HandleNeeded(forms::native::Backend& Platform, bool OwnTaskbarButton) {
     if (native_) return true;
+    if (error_ && !windowFault_) return false;  // a design that could not be read gets no window
+    error_ = {};  // what an earlier call could not make, this one tries afresh
+    windowFault_ = false;
     // The window or control the system refused, with the system's reason.
     auto refused = [&](std::string_view Kind, std::string_view Refused, std::string_view Why) {
+        windowFault_ = true;
         return Fail({"cannot create the ", Kind, " '", Refused, "'", Why.empty() ? "" : ": ", Why});
     };
     forms::native::Created<forms::native::Form> form = Platform.CreateForm(*this, WindowOptions(OwnTaskbarButton));
     if (!form.Native) return refused("window", Name, form.Reason);
     native_ = std::move(form.Native);
-    for (TControl* control : TabOrderList()) {
-        forms::native::Created<forms::native::Control> made = control->CreateNative(Platform, *NativeForm());
-        if (!made.Native) return refused("control", control->Name, made.Reason);
-        control->native_ = std::move(made.Native);
+    const std::vector<TControl*> controls = TabOrderList();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        forms::native::Created<forms::native::Control> made = controls[i]->CreateNative(Platform, *NativeForm());
+        if (!made.Native) {
+            const std::string& name = controls[i]->Name;
+            // All or nothing: what was made goes again, the last first and
+            // the window after its controls, so that no half-made form stays
+            // behind and a second call makes every one.
+            for (std::size_t j = i; j > 0; --j) controls[j - 1]->native_.reset();
+            native_.reset();
+            return refused("control", name, made.Reason);
+        }
+        controls[i]->native_ = std::move(made.Native);
     }
     return true;
-}
-
-// A form is a top-level window, never a control of another.
-forms::native::Created<forms::native::Control> TForm::CreateNative(forms::native::Backend&, forms::native::Form&) {
-    return std::unique_ptr<forms::native::Control>();
 }

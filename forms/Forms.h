@@ -44,8 +44,10 @@ public:
 
     // Makes the native window and its controls on Platform, if they are not
     // made yet; the main form gets a taskbar button of its own where
-    // OwnTaskbarButton says so. False, with Error() saying why, where that
-    // cannot be done.
+    // OwnTaskbarButton says so. All or nothing: false, with Error() saying
+    // why, where the platform refuses any of them, and then none is left
+    // made, so that another call tries them all again. A form whose design
+    // could not be read gets none.
     bool HandleNeeded(forms::native::Backend& Platform, bool OwnTaskbarButton = false);
     // The controls whose parent is this form, in tab order.
     std::vector<TControl*> TabOrderList() const;
@@ -62,9 +64,6 @@ protected:
     // `return Fail(...)`.
     bool Fail(std::initializer_list<std::string_view> Message);
 
-    forms::native::Created<forms::native::Control> CreateNative(forms::native::Backend& Platform,
-                                                                forms::native::Form& Parent) override;
-
 private:
     // What the window needs besides the form's properties: where it opens.
     forms::native::FormOptions WindowOptions(bool OwnTaskbarButton) const;
@@ -72,4 +71,5 @@ private:
 
     std::string caption_;
     forms::TError error_;
+    bool windowFault_ = false;  // error_ is a refused window's, not the design's
 };

@@ -7,15 +7,12 @@
 #include <string>
 
 // A colour: an RGB value, or (with the top byte 0xFF) a system colour by index,
-// as the platform's colour constants are.
+// as the platform's colour constants are. These are the system colours a
+// design may name (TReader::Color); another index comes only as a number.
 using TColor = std::int32_t;
-inline constexpr TColor clWindow = static_cast<TColor>(0xFF000005u);         // COLOR_WINDOW
-inline constexpr TColor clWindowText = static_cast<TColor>(0xFF000008u);     // COLOR_WINDOWTEXT
-inline constexpr TColor clHighlight = static_cast<TColor>(0xFF00000Du);      // COLOR_HIGHLIGHT
-inline constexpr TColor clHighlightText = static_cast<TColor>(0xFF00000Eu);  // COLOR_HIGHLIGHTTEXT
-inline constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000Fu);        // COLOR_BTNFACE
-inline constexpr TColor clGrayText = static_cast<TColor>(0xFF000011u);       // COLOR_GRAYTEXT
-inline constexpr TColor clBtnText = static_cast<TColor>(0xFF000012u);        // COLOR_BTNTEXT
+inline constexpr TColor clWindow = static_cast<TColor>(0xFF000005u);      // COLOR_WINDOW
+inline constexpr TColor clWindowText = static_cast<TColor>(0xFF000008u);  // COLOR_WINDOWTEXT
+inline constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000Fu);     // COLOR_BTNFACE
 
 inline constexpr bool IsSystemColor(TColor Color) {
     return (static_cast<std::uint32_t>(Color) & 0xFF000000u) == 0xFF000000u;

@@ -1,7 +1,9 @@
 // What a back end (forms/win32, forms/qt, forms/web) supplies: the platform
 // the application starts and runs on, and the native window or widget behind
-// each control. Only the component layer and the back ends see this header;
-// a program talks to TApplication, TForm, TCheckBox and TEdit.
+// each control. Only the component layer's sources and the back ends include
+// this header (the layer's headers name its classes, nothing more), so a
+// program sees none of it: it talks to TApplication, TForm, TCheckBox and
+// TEdit.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,6 @@
 #include "forms/StdCtrls.h"
 
+#include "forms/Native.h"
 #include "forms/Reader.h"
 
 namespace design = forms::design;

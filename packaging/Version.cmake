@@ -7,8 +7,8 @@ set(BINDCALC_NAME ${PROJECT_NAME})
 # The program's name in English, where a menu or a version block shows it.
 set(BINDCALC_DISPLAY_NAME "${PROJECT_DESCRIPTION}")
 # Its own title, in Chinese: the window's caption (ui/Unit1.dfm's Caption,
-# checked against this as ui/ is configured), the Start-menu shortcut, the
-# menu entry in a Chinese session.
+# which design_tests holds to this), the Start-menu shortcut, the menu entry
+# in a Chinese session.
 set(BINDCALC_TITLE "绑定属性计算")
 set(BINDCALC_PUBLISHER "the bindcalc developers")
 # The same holder in Chinese, for the texts written in Chinese: a copyright

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""finish-man.py IN OUT [--date DATE] [--chinese] [--copyright-of PROGRAM]
+"""finish-man.py IN OUT [--date DATE] [--chinese] [--rows-of PROGRAM] [--copyright-of PROGRAM]
 
 Makes a manual page read as it should in any language, from the one we write
 (bindcalc.1) or the one help2man writes from bindcalc-cli's --help:
@@ -18,6 +18,9 @@ Makes a manual page read as it should in any language, from the one we write
   does not load it for a page under man/zh_CN, and without it a paragraph
   of Chinese is one unbreakable word. And lines are left-aligned, not
   justified: Chinese has few spaces for troff to stretch.
+- --rows-of: the page's one table (.TS to .TE) gets PROGRAM's lines as its
+  rows, after the rows the page has (its heading), with --chinese those of
+  PROGRAM --chinese: flag_rows, which prints calc's table of restrictions.
 - --copyright-of: the copyright section holds PROGRAM --version's own lines
   after the first, in the program's language, a line each (help2man runs
   them into one line, and knows a copyright line only by the English word).
@@ -62,6 +65,7 @@ def main():
     parser.add_argument("output")
     parser.add_argument("--date")
     parser.add_argument("--chinese", action="store_true")
+    parser.add_argument("--rows-of")
     parser.add_argument("--copyright-of")
     args = parser.parse_args()
     with open(args.source, encoding="utf-8") as f:
@@ -81,6 +85,14 @@ def main():
         # back to the adjustment named by AD at every tagged paragraph, 1.22
         # keeps the .ad in force.
         lines[th[0] + 1:th[0] + 1] = [".mso zh.tmac", ".ds AD l", ".ad l"]
+
+    if args.rows_of:
+        command = [args.rows_of] + (["--chinese"] if args.chinese else [])
+        rows = subprocess.run(command, capture_output=True, encoding="utf-8", check=True).stdout
+        end = [i for i, line in enumerate(lines) if line == ".TE"]
+        if len(end) != 1:
+            raise SystemExit(f"{args.source}: {len(end)} tables (.TE lines), not one, for the rows of {args.rows_of}")
+        lines[end[0]:end[0]] = [roff_text(row) for row in rows.splitlines()]
 
     if args.copyright_of:
         version = subprocess.run([args.copyright_of, "--version"], capture_output=True, text=True, check=True).stdout

@@ -5,8 +5,8 @@
 // its __throw_* helpers throw std::length_error and friends (whose classes
 // bring a second, reference-counted string implementation), and its default
 // terminate handler brings the whole demangler and printf. Any one of them
-// links the unwinder and the exception runtime, about 60 KB, for paths the
-// programs never take. Here each of them ends the program at once and
+// links the unwinder and the exception runtime for paths the programs never
+// take. Here each of them ends the program at once and
 // loudly: the reason on standard error, then abort(), which in a window
 // program shows the C runtime's "abnormal program termination" box.
 #include <cstdio>

@@ -31,9 +31,8 @@ builds_native() {
   translates
   packages+=(g++ python3)
   # Qt 6 Widgets for the window; fontconfig's headers for the back end,
-  # which loads its configuration on a thread of its own; xcb with DAMAGE for
-  # the X probe, which builds in every build.
-  packages+=(qt6-base-dev libgl-dev libfontconfig-dev libxcb1-dev libxcb-damage0-dev)
+  # which loads its configuration on a thread of its own.
+  packages+=(qt6-base-dev libgl-dev libfontconfig-dev)
   # dpkg-buildflags, whose hardening flags the Linux programs are built with
   # (cmake/Hardening.cmake).
   packages+=(dpkg-dev)
@@ -100,6 +99,9 @@ for what in "$@"; do
       # GoogleTest's source, built with each toolchain; clang with its
       # sanitizer runtimes and libFuzzer for the fuzz preset.
       packages+=(googletest clang libclang-rt-dev)
+      # xcb with DAMAGE for the X probe (tests/lib/x11-probe), with which the
+      # Qt program's close test starts and closes it.
+      packages+=(libxcb1-dev libxcb-damage0-dev)
       # The linters the tests keep the tree clean with (tests/lint): for the
       # shell scripts, and for the C++ (clang-tidy with its run-clang-tidy).
       packages+=(shellcheck clang-tidy)

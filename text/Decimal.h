@@ -2,7 +2,7 @@
 // no leading zeros (0 is "0", 383 is "383"), whatever the locale, as every
 // message, caption and line of output of this project writes them. A loop
 // of divisions by 10 rather than std::to_chars, whose table of the 100 digit
-// pairs and the code around it weigh 0.4 KB of gzip in the web page.
+// pairs and the code around it would weigh more in the web page.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +23,7 @@ void AppendDecimal(std::string& Out, Unsigned N) {
     do digits[--first] = static_cast<char>('0' + N % 10);
     while (N /= 10);
     // A pointer and a count: append(first, last) would be the iterator
-    // range's template, which weighs 0.16 KB of gzip more in the page.
+    // range's template, which weighs more in the page.
     Out.append(digits + first, sizeof digits - first);
 }
 

@@ -34,10 +34,9 @@ QString ToQ(std::string_view Utf8) { return QString::fromUtf8(Utf8.data(), stati
 QString ToQ(const std::string& Utf8) { return ToQ(std::string_view(Utf8)); }
 std::string FromQ(const QString& Text) { return Text.toStdString(); }
 
-// Fontconfig reads and parses its configuration (about 5 ms on a desktop
-// machine, with its caches made) inside the first font call, which Qt makes
-// on this thread. Started on a second thread
-// before the QApplication, that parse runs while Qt connects to the display;
+// Fontconfig reads and parses its configuration inside the first font call,
+// which Qt makes on this thread. Started on a second thread before the
+// QApplication, that parse runs while Qt connects to the display;
 // the thread is joined before anything of ours asks Qt for a font, so Qt
 // finds the configuration loaded. Fontconfig makes its default configuration
 // with an atomic swap, so even a font call of Qt's own in the meantime would

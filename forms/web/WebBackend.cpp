@@ -192,11 +192,7 @@ const char* SystemColorCss(TColor Color) {
     switch (Color) {
         case clWindow: return "Canvas";
         case clWindowText: return "CanvasText";
-        case clHighlight: return "Highlight";
-        case clHighlightText: return "HighlightText";
         case clBtnFace: return "ButtonFace";
-        case clGrayText: return "GrayText";
-        case clBtnText: return "ButtonText";
         default: return "Canvas";
     }
 }

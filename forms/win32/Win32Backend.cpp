@@ -89,12 +89,12 @@ struct Scale {
 
 // A control's window, which keeps its peer in GWLP_USERDATA: the form finds
 // the peer behind a child's notification there, with no list of its own.
-class Win32Window : public forms::native::Control {
+class Win32Control : public forms::native::Control {
 public:
-    explicit Win32Window(HWND Window) : hwnd_(Window) {
+    explicit Win32Control(HWND Window) : hwnd_(Window) {
         SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
-    ~Win32Window() override {
+    ~Win32Control() override {
         if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
     }
     void SetText(const std::string& Text) override { SetWindowText(hwnd_, Text); }
@@ -106,9 +106,9 @@ protected:
     HWND hwnd_;
 };
 
-class Win32CheckBox final : public Win32Window {
+class Win32CheckBox final : public Win32Control {
 public:
-    Win32CheckBox(HWND Window, TCheckBox& Box) : Win32Window(Window), box_(Box) {}
+    Win32CheckBox(HWND Window, TCheckBox& Box) : Win32Control(Window), box_(Box) {}
     void SetChecked(bool Checked) override {
         // BM_SETCHECK sends no BN_CLICKED: TCheckBox raises OnClick itself
         // for a change made by code, so it is raised once either way.
@@ -172,7 +172,7 @@ public:
             case WM_COMMAND:
                 // Only a child's peer is asked: another program may post any window here.
                 if (HIWORD(WParam) == BN_CLICKED && LParam && IsChild(hwnd_, reinterpret_cast<HWND>(LParam))) {
-                    if (auto* control = reinterpret_cast<Win32Window*>(
+                    if (auto* control = reinterpret_cast<Win32Control*>(
                             GetWindowLongPtrW(reinterpret_cast<HWND>(LParam), GWLP_USERDATA))) {
                         control->Clicked();
                         return 0;
@@ -249,6 +249,31 @@ bool RegisterFormClass(const TForm& Form, std::string_view Icon) {
     return registered;
 }
 
+// Density: the form's font is scaled by the screen's pixels per inch (Ppi)
+// over the design's, then every place and size by the scaled font's text
+// height over the design's (ScaleOf). At 144 ppi: Tahoma -11 becomes -17
+// (16.5 rounded away from zero), a line of it 21 pixels high, so a left of
+// 24 becomes 24 * 21 / 13 = 39 (38.8 rounded).
+HFONT FontOf(const TForm& Form, int Ppi) {
+    const int fontHeight = Ppi == Form.PixelsPerInch ? Form.Font.Height : MulDiv(Form.Font.Height, Ppi, Form.PixelsPerInch);
+    return CreateFontW(fontHeight, 0, 0, 0, Form.Font.Has(TFontStyle::fsBold) ? FW_BOLD : FW_NORMAL,
+                       Form.Font.Has(TFontStyle::fsItalic), Form.Font.Has(TFontStyle::fsUnderline),
+                       Form.Font.Has(TFontStyle::fsStrikeOut), static_cast<BYTE>(Form.Font.Charset),
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                       Widen(Form.Font.Name).c_str());
+}
+
+// The scale of every place and size: the text height of Font, the scaled
+// font, measured on Screen, over the design's; none at the design's density.
+Scale ScaleOf(const TForm& Form, int Ppi, HDC Screen, HFONT Font) {
+    if (Ppi == Form.PixelsPerInch) return {};
+    HGDIOBJ old = SelectObject(Screen, Font);
+    SIZE zero{};
+    GetTextExtentPoint32W(Screen, L"0", 1, &zero);
+    SelectObject(Screen, old);
+    return {static_cast<int>(zero.cy), Form.TextHeight};
+}
+
 DWORD StyleOf(const TForm& Form) {
     DWORD style = WS_CLIPCHILDREN;
     switch (Form.BorderStyle) {
@@ -267,6 +292,12 @@ DWORD StyleOf(const TForm& Form) {
     return style;
 }
 
+DWORD ExStyleOf(const forms::native::FormOptions& Options) {
+    DWORD exStyle = WS_EX_CONTROLPARENT;
+    if (Options.OwnTaskbarButton) exStyle |= WS_EX_APPWINDOW;
+    return exStyle;
+}
+
 // Where the window opens: the system's choice, the design's place, or
 // centred on the screen (a 300 by 300 frame on a 1024 by 768 screen at 362, 234).
 POINT PlaceOf(const forms::native::FormOptions& Options, Scale S, int Width, int Height) {
@@ -277,6 +308,20 @@ POINT PlaceOf(const forms::native::FormOptions& Options, Scale S, int Width, int
             return {(GetSystemMetrics(SM_CXSCREEN) - Width) / 2, (GetSystemMetrics(SM_CYSCREEN) - Height) / 2};
     }
     return {CW_USEDEFAULT, CW_USEDEFAULT};
+}
+
+// Frames are drawn as the window system likes; makes Window's client area
+// exactly Width by Height.
+void FitClientArea(HWND Window, int Width, int Height) {
+    RECT client{};
+    GetClientRect(Window, &client);
+    const int dw = Width - client.right, dh = Height - client.bottom;
+    if (dw || dh) {
+        RECT outer{};
+        GetWindowRect(Window, &outer);
+        SetWindowPos(Window, nullptr, 0, 0, outer.right - outer.left + dw, outer.bottom - outer.top + dh,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 // Why the system refused the window just asked for: its reason and code for
@@ -299,32 +344,14 @@ void Backend::Start(const forms::native::Program& Program) {
 forms::native::Created<forms::native::Form> Backend::CreateForm(TForm& Form, const forms::native::FormOptions& Options) {
     if (!RegisterFormClass(Form, program_.Icon)) return forms::native::Created<forms::native::Form>::Refused(LastErrorReason());
 
-    // Density: the font is scaled by screen/design pixels per inch, then
-    // everything else by the scaled font's text height over the design's.
-    // At 144 ppi: Tahoma -11 becomes -17 (16.5 rounded away from zero), a
-    // line of it 21 pixels high (measured under Wine), so a left of 24 becomes
-    // 24 * 21 / 13 = 39 (38.8 rounded).
     HDC screen = GetDC(nullptr);
     const int ppi = GetDeviceCaps(screen, LOGPIXELSY);
-    const int fontHeight = ppi == Form.PixelsPerInch ? Form.Font.Height : MulDiv(Form.Font.Height, ppi, Form.PixelsPerInch);
-    HFONT font = CreateFontW(fontHeight, 0, 0, 0, Form.Font.Has(TFontStyle::fsBold) ? FW_BOLD : FW_NORMAL,
-                             Form.Font.Has(TFontStyle::fsItalic), Form.Font.Has(TFontStyle::fsUnderline),
-                             Form.Font.Has(TFontStyle::fsStrikeOut), static_cast<BYTE>(Form.Font.Charset),
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                             Widen(Form.Font.Name).c_str());
-    Scale scale;
-    if (ppi != Form.PixelsPerInch) {
-        HGDIOBJ old = SelectObject(screen, font);
-        SIZE zero{};
-        GetTextExtentPoint32W(screen, L"0", 1, &zero);
-        SelectObject(screen, old);
-        scale = {static_cast<int>(zero.cy), Form.TextHeight};
-    }
+    HFONT font = FontOf(Form, ppi);
+    const Scale scale = ScaleOf(Form, ppi, screen, font);
     ReleaseDC(nullptr, screen);
 
     const DWORD style = StyleOf(Form);
-    DWORD exStyle = WS_EX_CONTROLPARENT;
-    if (Options.OwnTaskbarButton) exStyle |= WS_EX_APPWINDOW;
+    const DWORD exStyle = ExStyleOf(Options);
     RECT frame{0, 0, scale(Form.ClientWidth), scale(Form.ClientHeight)};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
@@ -338,17 +365,7 @@ forms::native::Created<forms::native::Form> Backend::CreateForm(TForm& Form, con
         return refused;
     }
     auto peer = std::make_unique<Win32Form>(hwnd, font, scale);
-
-    // Frames are drawn as the window system likes; make the client area exact.
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    const int dw = scale(Form.ClientWidth) - client.right, dh = scale(Form.ClientHeight) - client.bottom;
-    if (dw || dh) {
-        RECT outer{};
-        GetWindowRect(hwnd, &outer);
-        SetWindowPos(hwnd, nullptr, 0, 0, outer.right - outer.left + dw, outer.bottom - outer.top + dh,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    FitClientArea(hwnd, scale(Form.ClientWidth), scale(Form.ClientHeight));
     return peer;
 }
 
@@ -394,11 +411,11 @@ void SetAccessibleName(HWND Window, const std::string& Name) {
 // client of the accessibility API (a screen reader, UI Automation) sends
 // WM_GETOBJECT before it reads the window's object, and the name is in place
 // when that message returns. A start that nobody reads aloud loads no COM,
-// oleacc or RPC: under Wine, loading them at every start added about a tenth
-// to the time to the window and 4% to its memory.
-class Win32Edit final : public Win32Window {
+// oleacc or RPC, which would slow every start and grow the process for
+// nothing.
+class Win32Edit final : public Win32Control {
 public:
-    Win32Edit(HWND Window, std::string Name) : Win32Window(Window), name_(std::move(Name)) {
+    Win32Edit(HWND Window, std::string Name) : Win32Control(Window), name_(std::move(Name)) {
         if (name_.empty()) return;
         proc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
     }

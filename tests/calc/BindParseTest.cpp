@@ -150,6 +150,7 @@ TEST(MatchBindArg, Cases) {
         {"禁\u2F4C丢", BindArgError::LookAlike, 1, 0x2F4C, 0x6B62},        // a Kangxi radical
         {"\U0001F232\u2F4C摆摊", BindArgError::LookAlike, 8, 0x1F232, 0x7981},  // two: the first is named
         {"禁\u2F4C", BindArgError::NoSuchCaption, 0},                      // 禁止 after NFKC: still no caption
+        {"禁止\u2F4C易", BindArgError::NoSuchCaption, 0},  // 止's look-alike where 禁止交易 has 交: like no caption
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.Arg + "\"");

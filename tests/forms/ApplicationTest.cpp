@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "forms/Application.h"
+#include "forms/Native.h"
 #include "tests/scenarios/BrokenForm1.h"
 #include "ui/Unit1.h"
 
@@ -211,6 +212,74 @@ TEST(Application, AFailureIsShownOnThePlatformAndEndsWithExitCode1) {
         EXPECT_EQ(app.ExitCode, 1);
         EXPECT_NE(app.MainForm, nullptr);
     }
+}
+
+// A form is made whole or not at all: where the platform refuses its window
+// or any control, what was made goes again, the last made first and the
+// window last, so nothing of it is left; a second call, once the platform
+// gives everything, makes it all afresh.
+TEST(Form, HandleNeededMakesEverythingOrNothing) {
+    const Log everything = {"form Form1",          "check box CheckBox1", "check box CheckBox2",
+                            "check box CheckBox3", "check box CheckBox4", "check box CheckBox5",
+                            "check box CheckBox6", "check box CheckBox7", "check box CheckBox8",
+                            "edit Edit1"};
+    const struct Case {
+        const char* Refuse;
+        std::size_t Made;  // how many of everything are asked for before the refusal, itself included
+        Log Freed;         // then freed, in this order
+    } cases[] = {
+        {"Form1", 1, {}},                                                    // the window itself
+        {"CheckBox1", 2, {"free Form1"}},                                    // the first control
+        {"CheckBox3", 4, {"free CheckBox2", "free CheckBox1", "free Form1"}},  // one in the middle
+        {"Edit1", 10,                                                        // the last
+         {"free CheckBox8", "free CheckBox7", "free CheckBox6", "free CheckBox5", "free CheckBox4",
+          "free CheckBox3", "free CheckBox2", "free CheckBox1", "free Form1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Refuse);
+        StandIn platform;  // outlives the form, whose peers log into it as they go
+        TForm1 form(nullptr);
+        platform.Refuse = c.Refuse;
+        platform.Reason = "out of handles";
+        EXPECT_FALSE(form.HandleNeeded(platform));
+        EXPECT_NE(form.Error().Message.find(c.Refuse), std::string::npos) << form.Error().Message;
+        Log expected(everything.begin(), everything.begin() + static_cast<long>(c.Made));
+        expected.insert(expected.end(), c.Freed.begin(), c.Freed.end());
+        EXPECT_EQ(platform.Calls, expected);
+        EXPECT_EQ(form.NativeForm(), nullptr);
+        for (const TControl* control : form.TabOrderList()) EXPECT_EQ(control->Native(), nullptr) << control->Name;
+
+        platform.Refuse.clear();
+        platform.Calls.clear();
+        EXPECT_TRUE(form.HandleNeeded(platform));
+        EXPECT_FALSE(form.Error()) << form.Error().Message;
+        EXPECT_EQ(platform.Calls, everything);
+        EXPECT_NE(form.NativeForm(), nullptr);
+        for (const TControl* control : form.TabOrderList()) EXPECT_NE(control->Native(), nullptr) << control->Name;
+    }
+}
+
+// A form is a top-level window: put into another form as a control, it is
+// refused as one, and so the other form is not made.
+TEST(Form, AFormIsNoControlOfAnother) {
+    StandIn platform;
+    TForm1 outer(nullptr);
+    TForm1 inner(nullptr);
+    inner.Name = "Inner";
+    inner.Parent = &outer;
+    EXPECT_FALSE(outer.HandleNeeded(platform));
+    EXPECT_EQ(outer.Error().Message, "cannot create the control 'Inner': no platform makes it as a form's control");
+    EXPECT_EQ(outer.NativeForm(), nullptr);
+}
+
+// A form whose design could not be read is never made on the platform.
+TEST(Form, ABrokenDesignGetsNoWindow) {
+    StandIn platform;
+    TBrokenForm1 form(nullptr);
+    ASSERT_TRUE(form.Error());
+    EXPECT_FALSE(form.HandleNeeded(platform));
+    EXPECT_EQ(form.Error().Message, TBrokenForm1::Message());
+    EXPECT_TRUE(platform.Calls.empty());
 }
 
 // A design that does not fit is shown on the platform when CreateForm makes

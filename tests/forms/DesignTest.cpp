@@ -6,7 +6,9 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "Version.h"
 #include "calc/BindFlags.h"
 #include "forms/Design.h"
 #include "tests/scenarios/DesignedWindow.h"
@@ -109,6 +111,14 @@ TEST(EmbeddedDesign, BuildsTheWindowAsDesigned) {
     }
 }
 
+// The window's caption, as the design reader reads it, is the title the
+// packages and the Start menu give the program: one text, set twice.
+TEST(EmbeddedDesign, CaptionIsTheProgramsTitle) {
+    const TForm1 form(nullptr);
+    EXPECT_EQ(static_cast<std::string>(form.Caption), BINDCALC_TITLE)
+        << "ui/Unit1.dfm's Caption and BINDCALC_TITLE in packaging/Version.cmake must be one text";
+}
+
 // A control freed by hand leaves its form's lists, so no tab order or
 // native window is ever made for it.
 TEST(EmbeddedDesign, AControlFreedByHandLeavesTheForm) {
@@ -137,9 +147,40 @@ TEST(EmbeddedDesign, EveryBoxRaisesTheHandler) {
     form.Edit1->Text = std::string("typed");
     form.CheckBox1->Checked = false;
     EXPECT_EQ(static_cast<std::string>(form.Edit1->Text), "382");
-    form.CheckBox1->Checked = false;  // no change of state: no event
     form.Edit1->Text = std::string("typed");
+    form.CheckBox1->Checked = false;  // no change of state: no event, so the text stays
     EXPECT_EQ(static_cast<std::string>(form.Edit1->Text), "typed");
+}
+
+// Controls come in TabOrder; one the design gives none comes after those it
+// gives one, and such controls keep the design's order among themselves.
+TEST(EmbeddedDesign, AControlWithNoTabOrderComesLast) {
+    const struct Case {
+        std::vector<const char*> Untabbed;  // the controls whose TabOrder line is taken out
+        std::vector<const char*> Order;
+    } cases[] = {
+        {{"CheckBox3"},  // one in the middle
+         {"CheckBox1", "CheckBox2", "CheckBox4", "CheckBox5", "CheckBox6", "CheckBox7", "CheckBox8", "Edit1",
+          "CheckBox3"}},
+        {{"CheckBox5", "CheckBox3"},  // two, in the design's order whichever loses it first
+         {"CheckBox1", "CheckBox2", "CheckBox4", "CheckBox6", "CheckBox7", "CheckBox8", "Edit1", "CheckBox3",
+          "CheckBox5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Untabbed.front());
+        std::string text(Unit1_dfm.Text);
+        for (const char* name : c.Untabbed) {
+            const std::size_t object = text.find(std::string("object ") + name + ":");
+            ASSERT_NE(object, std::string::npos) << name;
+            const std::size_t tab = text.find("    TabOrder = ", object);
+            text.erase(tab, text.find('\n', tab) + 1 - tab);
+        }
+        const TForm1 form(nullptr, {"Unit1.dfm", text});
+        ASSERT_FALSE(form.Error()) << form.Error().Message;
+        std::vector<std::string> order;
+        for (const TControl* control : form.TabOrderList()) order.push_back(control->Name);
+        EXPECT_EQ(order, std::vector<std::string>(c.Order.begin(), c.Order.end()));
+    }
 }
 
 TEST(DesignParser, Strings) {

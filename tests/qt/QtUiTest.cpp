@@ -18,6 +18,7 @@
 #include <array>
 #include <memory>
 
+#include "forms/Native.h"
 #include "tests/scenarios/BindScenarios.h"
 #include "tests/scenarios/BrokenForm1.h"
 #include "tests/scenarios/ClickCounter.h"

@@ -4,7 +4,8 @@
     check_release.py FACTS INSTALLED DIST contents     the files in the ZIPs and the .deb, SHA256SUMS
     check_release.py FACTS INSTALLED DIST versioninfo  version blocks and manifests of both exes
     check_release.py FACTS INSTALLED DIST deb          the .deb installed into a folder: validators,
-                                                       lintian, man pages, bash completion
+                                                       lintian, man pages, bash completion; the
+                                                       hardening of its programs and their objects
     check_release.py FACTS INSTALLED DIST repro OTHER  SHA256SUMS of two builds equal, no build paths
     check_release.py FACTS INSTALLED DIST sign CLONE   makes a throwaway certificate, runs
                                                        release.sh --sign in CLONE (a clone of the
@@ -178,6 +179,16 @@ def deb(version, dist):
             check("GNU_RELRO" in segments and "BIND_NOW" in dynamic, f"{program}: not linked with -z relro -z now")
             check("__stack_chk_fail" in run("readelf", "--dyn-syms", "-W", path).stdout,
                   f"{program}: no stack protector (no reference to __stack_chk_fail)")
+        # And with control-flow protection (-fcf-protection): every object the
+        # release's Linux build compiled carries the IBT and SHSTK notes. The
+        # linked programs carry them only where every input does, and Debian's
+        # C library start files (Scrt1.o, crti.o, crtn.o) carry none, so the
+        # objects are where the notes can be read.
+        objects = sorted((dist.parent / "build/release/linux").rglob("*.o"))
+        check(objects, f"no object files in {dist.parent / 'build/release/linux'}")
+        unmarked = [str(o.relative_to(dist.parent)) for o in objects
+                    if "x86 feature: IBT, SHSTK" not in run("readelf", "-nW", str(o)).stdout]
+        check(not unmarked, f"{len(unmarked)} of {len(objects)} objects without IBT and SHSTK notes: {unmarked[:4]}")
         metainfo = root / metainfo_path()
         r = run("appstreamcli", "validate", "--no-net", "--no-color", str(metainfo))
         check(r.returncode == 0, f"appstreamcli validate: {r.stdout}{r.stderr}")
