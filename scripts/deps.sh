@@ -108,6 +108,9 @@ for what in "$@"; do
       # the fonts it matches with: DejaVu, and the first CJK font the .deb
       # recommends (tests/release/deb_fonts.py).
       packages+=(fontconfig fonts-dejavu-core fonts-wqy-microhei)
+      # Qt's own translations, which the Qt window loads for its edit box's
+      # menu in a Chinese session, as the .deb recommends (tests/qt).
+      packages+=(qt6-translations-l10n)
       # The test that reads the window as a screen reader does: the
       # accessibility bus (AT-SPI) on a session bus of its own, read from
       # Python (for /usr/bin/python3).
