@@ -150,16 +150,24 @@ forms::native::FormOptions TForm::WindowOptions(bool OwnTaskbarButton) const {
 
 bool TForm::HandleNeeded(forms::native::Backend& Platform, bool OwnTaskbarButton) {
     if (native_) return true;
-    // The window or control the system refused, with the system's reason.
+    // The window or control the system refused, with the system's reason,
+    // in the user's language: "cannot create the window 'Form1': Access is
+    // denied. (error 5)", or "无法创建窗口“Form1”：拒绝访问。（错误 5）".
+    struct Wording {
+        std::string_view CannotCreate, Window, Control, Open, Close, Because;
+    };
+    static constexpr Wording english{"cannot create the ", "window", "control", " '", "'", ": "};
+    static constexpr Wording chinese{"无法创建", "窗口", "控件", "“", "”", "："};
+    const Wording& words = Platform.UserLanguage() == forms::native::Language::Chinese ? chinese : english;
     auto refused = [&](std::string_view Kind, std::string_view Refused, std::string_view Why) {
-        return Fail({"cannot create the ", Kind, " '", Refused, "'", Why.empty() ? "" : ": ", Why});
+        return Fail({words.CannotCreate, Kind, words.Open, Refused, words.Close, Why.empty() ? "" : words.Because, Why});
     };
     forms::native::Created<forms::native::Form> form = Platform.CreateForm(*this, WindowOptions(OwnTaskbarButton));
-    if (!form.Native) return refused("window", Name, form.Reason);
+    if (!form.Native) return refused(words.Window, Name, form.Reason);
     native_ = std::move(form.Native);
     for (TControl* control : TabOrderList()) {
         forms::native::Created<forms::native::Control> made = control->CreateNative(Platform, *NativeForm());
-        if (!made.Native) return refused("control", control->Name, made.Reason);
+        if (!made.Native) return refused(words.Control, control->Name, made.Reason);
         control->native_ = std::move(made.Native);
     }
     return true;

@@ -284,6 +284,13 @@ void Backend::ShowError(const forms::TError& Error) {
     else forms::native::WriteError(program_.Title, Error);
 }
 
+// The language Qt's own texts are loaded in (Start): the session's first.
+forms::native::Language Backend::UserLanguage() const {
+    const QStringList languages = QLocale().uiLanguages();
+    return !languages.isEmpty() && languages.first().startsWith(QLatin1String("zh")) ? forms::native::Language::Chinese
+                                                                                       : forms::native::Language::English;
+}
+
 forms::native::Created<forms::native::Form> Backend::CreateForm(TForm& Form, const forms::native::FormOptions& Options) {
     auto* widget = new QWidget(nullptr, FlagsOf(Form));
     widget->setObjectName(ToQ(Form.Name));
