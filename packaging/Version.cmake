@@ -16,6 +16,7 @@ set(BINDCALC_PUBLISHER "the bindcalc developers")
 set(BINDCALC_PUBLISHER_ZH_CN "bindcalc 开发者")
 set(BINDCALC_COPYRIGHT_YEAR 2026)
 set(BINDCALC_COPYRIGHT "Copyright (c) ${BINDCALC_COPYRIGHT_YEAR} ${BINDCALC_PUBLISHER}")
+set(BINDCALC_COPYRIGHT_ZH_CN "版权所有 (C) ${BINDCALC_COPYRIGHT_YEAR} ${BINDCALC_PUBLISHER_ZH_CN}")
 # Every bindcalc MSI carries this UpgradeCode, so that a newer one replaces
 # an older one. It is also the namespace of the MSI's other codes, which are
 # name-based UUIDs under it (windows.py): one version always gets the same ones.
@@ -76,7 +77,7 @@ set(BINDCALC_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/Version.h.in ${BINDCALC_GENERATED_DIR}/Version.h @ONLY)
 # The same facts for the scripts that pack and check the downloads, as JSON
 # strings written as they stand.
-foreach(fact NAME DISPLAY_NAME TITLE PUBLISHER PUBLISHER_ZH_CN COPYRIGHT MSI_UPGRADE_CODE APP_ID)
+foreach(fact NAME DISPLAY_NAME TITLE PUBLISHER PUBLISHER_ZH_CN COPYRIGHT COPYRIGHT_ZH_CN MSI_UPGRADE_CODE APP_ID)
   if(BINDCALC_${fact} MATCHES "[\"\\]")
     message(FATAL_ERROR "packaging/Version.cmake: BINDCALC_${fact} may hold no \" or \\ (facts.json writes it as it stands)")
   endif()
