@@ -10,6 +10,10 @@ set(BINDCALC_DISPLAY_NAME "${PROJECT_DESCRIPTION}")
 # checked against this as ui/ is configured), the Start-menu shortcut, the
 # menu entry in a Chinese session.
 set(BINDCALC_TITLE "绑定属性计算")
+# What the program does, in a line: the menu entry's and the Start-menu
+# shortcut's tooltip.
+set(BINDCALC_COMMENT "Shows the binding value of the restrictions ticked")
+set(BINDCALC_COMMENT_ZH_CN "显示所勾选限制的绑定值")
 set(BINDCALC_PUBLISHER "the bindcalc developers")
 # The same holder in Chinese, for the texts written in Chinese: a copyright
 # line says its holder in the line's own language.
@@ -77,7 +81,8 @@ set(BINDCALC_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/Version.h.in ${BINDCALC_GENERATED_DIR}/Version.h @ONLY)
 # The same facts for the scripts that pack and check the downloads, as JSON
 # strings written as they stand.
-foreach(fact NAME DISPLAY_NAME TITLE PUBLISHER PUBLISHER_ZH_CN COPYRIGHT COPYRIGHT_ZH_CN MSI_UPGRADE_CODE APP_ID)
+foreach(fact NAME DISPLAY_NAME TITLE COMMENT COMMENT_ZH_CN PUBLISHER PUBLISHER_ZH_CN COPYRIGHT COPYRIGHT_ZH_CN MSI_UPGRADE_CODE
+             APP_ID)
   if(BINDCALC_${fact} MATCHES "[\"\\]")
     message(FATAL_ERROR "packaging/Version.cmake: BINDCALC_${fact} may hold no \" or \\ (facts.json writes it as it stands)")
   endif()

@@ -81,6 +81,9 @@ releases() {
   # MSI (wixl builds it, msibuild and msiinfo adjust and read it), its clock
   # frozen by faketime; osslsigncode for --sign.
   packages+=(git msitools wixl faketime osslsigncode)
+  # libmsi's Python binding, for Debian's Python (packaging/msi-summary.py),
+  # which writes the MSI's summary comments in Chinese, as msibuild cannot.
+  packages+=(python3-gi gir1.2-libmsi-1.0)
   # CPack's .deb: dpkg-shlibdeps for its dependencies, file to find what to
   # strip, binutils' strip.
   packages+=(dpkg-dev file binutils)
