@@ -72,7 +72,7 @@ def stage(args, stage_dir):
     shutil.copyfile(args.cli, stage_dir / "bindcalc-cli.exe")
     shutil.copyfile(ROOT / "ui" / "bindcalc.ico", stage_dir / "bindcalc.ico")
     readme = (HERE / "README-windows.txt").read_text(encoding="utf-8")
-    for key in ("version", "copyright", "copyright_year", "publisher", "title"):
+    for key in ("version", "copyright", "copyright_zh_cn", "title"):
         readme = readme.replace(f"@{key.upper()}@", args.facts[key])
     if "@" in readme:
         fail("README-windows.txt has a placeholder this script does not fill")

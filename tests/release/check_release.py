@@ -25,6 +25,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import unicodedata
 import xml.etree.ElementTree as ET
 import zipfile
 from pathlib import Path
@@ -54,6 +55,17 @@ def artefacts(version):
         "web": f"bindcalc-{version}-web.zip",
         "source": f"bindcalc-{version}.tar.gz",
     }
+
+
+# Notepad before Windows 10 does not wrap lines unless told: README.txt's
+# lines must fit a window of that many columns, a Chinese character taking
+# two, and no line begin with the punctuation that closes Chinese text.
+NOTEPAD_COLUMNS = 76
+NO_LINE_START = "。，、；：？！）》」』”…"
+
+
+def columns(line):
+    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in line)
 
 
 def zip_expected(version):
@@ -99,6 +111,10 @@ def contents(version, dist):
         check("Windows XP SP3" in text, "README.txt does not name the minimum Windows")
         check(text.startswith(f"bindcalc {version} Windows 版") and f"\r\nbindcalc {version} for Windows\r\n" in text,
               "README.txt is not in Chinese first, then in English")
+        for n, line in enumerate(text.split("\r\n"), 1):
+            check(columns(line) <= NOTEPAD_COLUMNS, f"README.txt, line {n}: {columns(line)} columns, wider than "
+                                                    f"{NOTEPAD_COLUMNS}: {line!r}")
+            check(not line.startswith(tuple(NO_LINE_START)), f"README.txt, line {n} begins with punctuation: {line!r}")
         licence = z.read(f"bindcalc-{version}/LICENSE.txt").decode("utf-8")
         check(licence.startswith("MIT License") and FACTS["copyright"] in licence,
               f"LICENSE.txt is not the MIT licence of {FACTS['publisher']}")
