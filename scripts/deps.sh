@@ -179,7 +179,20 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+  # A Debian installed with a root password has no sudo, nor the user in
+  # its group: say what to do rather than fail with "command not found".
+  if ! command -v sudo >/dev/null; then
+    {
+      echo "deps.sh: these Debian packages are missing: ${missing[*]}"
+      echo "deps.sh: installing them takes root, and there is no sudo here. Either run this as root"
+      echo "  (su -, then the same command in this folder), or install sudo as root first:"
+      echo "  apt-get install sudo && adduser $(id -un) sudo   (then log in again)"
+    } >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
 echo "Installing: ${missing[*]}"
 needs_i386=0
 for p in "${missing[@]}"; do [[ $p == *:i386 ]] && needs_i386=1; done
