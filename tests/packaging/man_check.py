@@ -5,6 +5,9 @@ PAGE is a built page; one under a zh_CN folder is Chinese. Each must render
 without a warning, and then:
 - no space stands between two Chinese characters (or their punctuation): in
   Chinese a space is a gap no one wrote; a table's columns are two or more;
+- every line fits the 80 columns, a Chinese character taking two (so
+  groff broke the Chinese paragraphs, as zh.tmac lets it), and no line ends
+  in a hyphen that splits a word (QT_QPA_PLAT-FORM);
 - the pages of one language give the same heading for the synopsis, and
   all pages the same date in their footers;
 - bindcalc(1) in English shows every caption, as the window does (CLI list
@@ -16,6 +19,7 @@ import os
 import re
 import subprocess
 import sys
+import unicodedata
 from pathlib import Path
 
 CJK = "\u2e80-\u9fff\uf900-\ufaff\uff00-\uffef\u201c\u201d"
@@ -43,6 +47,9 @@ def main():
         for n, line in enumerate(lines, 1):
             for m in re.finditer(f"(?<=[{CJK}]) (?=[{CJK}])", line):
                 check(False, f"{page}, line {n}: a space between two Chinese characters: {line.strip()!r}")
+            width = sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in line)
+            check(width <= 80, f"{page}, line {n}: {width} columns: {line.strip()!r}")
+            check(not re.search(r"\w[\u2010-]$", line), f"{page}, line {n}: a word hyphenated: {line.strip()!r}")
         headings = [line for line in lines if re.match(r"^\S", line)]
         footers.add(re.sub(r"\s{2,}", "|", lines[-1]).split("|")[1] if lines else "")
         synopses.setdefault(chinese, set()).add(headings[2] if len(headings) > 2 else "")
