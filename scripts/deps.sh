@@ -127,6 +127,9 @@ for what in "$@"; do
       releases
       runs_wine
       packages+=(lintian appstream desktop-file-utils man-db bash python3-pefile openssl)
+      # appstream-util's validate-strict for the metainfo (tests/packaging),
+      # beside appstreamcli.
+      packages+=(appstream-util)
       # The manual pages as man shows them (tests/packaging), the Chinese
       # ones with groff's zh.tmac, which they load.
       packages+=(man-db groff-base)

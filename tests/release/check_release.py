@@ -206,8 +206,9 @@ def deb(version, dist):
             check("__stack_chk_fail" in run("readelf", "--dyn-syms", "-W", path).stdout,
                   f"{program}: no stack protector (no reference to __stack_chk_fail)")
         metainfo = root / metainfo_path()
-        r = run("appstreamcli", "validate", "--no-net", "--no-color", str(metainfo))
-        check(r.returncode == 0, f"appstreamcli validate: {r.stdout}{r.stderr}")
+        r = run(sys.executable, str(Path(__file__).resolve().parents[1] / "packaging/metainfo_check.py"),
+                sys.argv[1], str(metainfo))
+        check(r.returncode == 0, f"the metainfo in the .deb: {r.stdout}{r.stderr}")
         release = ET.parse(metainfo).find("releases/release")
         check(release is not None and release.get("version") == version, "the metainfo names another release")
         for page in ("bindcalc", "bindcalc-cli"):
