@@ -19,17 +19,10 @@ import os
 import re
 import subprocess
 import sys
-import unicodedata
 from pathlib import Path
 
-CJK = "\u2e80-\u9fff\uf900-\ufaff\uff00-\uffef\u201c\u201d"
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL:", what)
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
+from textcheck import CJK, check, columns, finish  # noqa: E402
 
 
 def main():
@@ -47,7 +40,7 @@ def main():
         for n, line in enumerate(lines, 1):
             for m in re.finditer(f"(?<=[{CJK}]) (?=[{CJK}])", line):
                 check(False, f"{page}, line {n}: a space between two Chinese characters: {line.strip()!r}")
-            width = sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in line)
+            width = columns(line)
             check(width <= 80, f"{page}, line {n}: {width} columns: {line.strip()!r}")
             check(not re.search(r"\w[\u2010-]$", line), f"{page}, line {n}: a word hyphenated: {line.strip()!r}")
         headings = [line for line in lines if re.match(r"^\S", line)]
@@ -66,9 +59,7 @@ def main():
     check(len(footers) == 1, f"the pages' footers give their dates in {len(footers)} forms: {sorted(footers)}")
     for chinese, names in synopses.items():
         check(len(names) == 1, f"the {'Chinese' if chinese else 'English'} pages name their synopsis {sorted(names)}")
-    if failures:
-        sys.exit(f"{len(failures)} failures")
-    print(f"{len(pages)} pages checked")
+    finish(f"{len(pages)} pages checked")
 
 
 if __name__ == "__main__":

@@ -25,15 +25,10 @@ import sys
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
-CJK = "\u2e80-\u9fff\uf900-\ufaff\uff00-\uffef\u201c\u201d"
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
+from textcheck import CJK, check, finish  # noqa: E402
+
 LANG = "{http://www.w3.org/XML/1998/namespace}lang"
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL:", what)
 
 
 def main():
@@ -70,9 +65,7 @@ def main():
             shown = re.sub(r"\s+", " ", element.text).strip()
             check(not re.search(f"[{CJK}] [{CJK}]", shown), f"<{element.tag} xml:lang=zh-CN> shows a space "
                                                               f"between Chinese characters: {shown!r}")
-    if failures:
-        sys.exit(f"{len(failures)} failures")
-    print("the metainfo is as valid as the project's facts allow")
+    finish("the metainfo is as valid as the project's facts allow")
 
 
 if __name__ == "__main__":

@@ -25,10 +25,12 @@ import struct
 import subprocess
 import sys
 import tempfile
-import unicodedata
 import xml.etree.ElementTree as ET
 import zipfile
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
+from textcheck import columns  # noqa: E402
 
 failures = []
 FACTS = {}          # facts.json, read by main()
@@ -62,10 +64,6 @@ def artefacts(version):
 # two, and no line begin with the punctuation that closes Chinese text.
 NOTEPAD_COLUMNS = 76
 NO_LINE_START = "。，、；：？！）》」』”…"
-
-
-def columns(line):
-    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in line)
 
 
 def zip_expected(version):
