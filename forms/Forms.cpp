@@ -155,13 +155,21 @@ bool TForm::HandleNeeded(forms::native::Backend& Platform, bool OwnTaskbarButton
     if (error_ && !windowFault_) return false;  // a design that could not be read gets no window
     error_ = {};  // what an earlier call could not make, this one tries afresh
     windowFault_ = false;
-    // The window or control the system refused, with the system's reason.
+    // The window or control the system refused, with the system's reason,
+    // in the user's language: "cannot create the window 'Form1': Access is
+    // denied. (error 5)", or "无法创建窗口“Form1”：拒绝访问。（错误 5）".
+    struct Wording {
+        std::string_view CannotCreate, Window, Control, Open, Close, Because;
+    };
+    static constexpr Wording english{"cannot create the ", "window", "control", " '", "'", ": "};
+    static constexpr Wording chinese{"无法创建", "窗口", "控件", "“", "”", "："};
+    const Wording& words = Platform.UserLanguage() == forms::native::Language::Chinese ? chinese : english;
     auto refused = [&](std::string_view Kind, std::string_view Refused, std::string_view Why) {
         windowFault_ = true;
-        return Fail({"cannot create the ", Kind, " '", Refused, "'", Why.empty() ? "" : ": ", Why});
+        return Fail({words.CannotCreate, Kind, words.Open, Refused, words.Close, Why.empty() ? "" : words.Because, Why});
     };
     forms::native::Created<forms::native::Form> form = Platform.CreateForm(*this, WindowOptions(OwnTaskbarButton));
-    if (!form.Native) return refused("window", Name, form.Reason);
+    if (!form.Native) return refused(words.Window, Name, form.Reason);
     native_ = std::move(form.Native);
     const std::vector<TControl*> controls = TabOrderList();
     for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -173,7 +181,7 @@ bool TForm::HandleNeeded(forms::native::Backend& Platform, bool OwnTaskbarButton
             // behind and a second call makes every one.
             for (std::size_t j = i; j > 0; --j) controls[j - 1]->native_.reset();
             native_.reset();
-            return refused("control", name, made.Reason);
+            return refused(words.Control, name, made.Reason);
         }
         controls[i]->native_ = std::move(made.Native);
     }

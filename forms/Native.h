@@ -88,6 +88,10 @@ struct Created {
     std::string Reason;
 };
 
+// The languages the layer's own messages are written in: the rare ones that
+// tell the user why the program cannot start or go on.
+enum class Language { English, Chinese };
+
 // A platform. TApplication calls Start, then makes the forms on it, runs the
 // loop for the main one and, once it is closed and the forms are freed, Quit.
 class Backend {
@@ -109,6 +113,9 @@ public:
     virtual void ShowError(const forms::TError& Error) = 0;
     // Frees what Start made, after a Run that came back Closed.
     virtual void Quit() = 0;
+    // The language of the platform's user, which the layer's messages are
+    // shown in: Chinese where the user's system is Chinese.
+    virtual Language UserLanguage() const { return Language::English; }
 };
 
 // Writes "Title: message" and a line break to standard error, for a back end

@@ -10,12 +10,17 @@ set(BINDCALC_DISPLAY_NAME "${PROJECT_DESCRIPTION}")
 # which design_tests holds to this), the Start-menu shortcut, the menu entry
 # in a Chinese session.
 set(BINDCALC_TITLE "绑定属性计算")
+# What the program does, in a line: the menu entry's and the Start-menu
+# shortcut's tooltip.
+set(BINDCALC_COMMENT "Shows the binding value of the restrictions ticked")
+set(BINDCALC_COMMENT_ZH_CN "显示所勾选限制的绑定值")
 set(BINDCALC_PUBLISHER "the bindcalc developers")
 # The same holder in Chinese, for the texts written in Chinese: a copyright
 # line says its holder in the line's own language.
 set(BINDCALC_PUBLISHER_ZH_CN "bindcalc 开发者")
 set(BINDCALC_COPYRIGHT_YEAR 2026)
 set(BINDCALC_COPYRIGHT "Copyright (c) ${BINDCALC_COPYRIGHT_YEAR} ${BINDCALC_PUBLISHER}")
+set(BINDCALC_COPYRIGHT_ZH_CN "版权所有 (C) ${BINDCALC_COPYRIGHT_YEAR} ${BINDCALC_PUBLISHER_ZH_CN}")
 # Every bindcalc MSI carries this UpgradeCode, so that a newer one replaces
 # an older one. It is also the namespace of the MSI's other codes, which are
 # name-based UUIDs under it (windows.py): one version always gets the same ones.
@@ -28,10 +33,23 @@ set(BINDCALC_SUPPORTED_OS
   "4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38|8, Server 2012"
   "1f676c76-80e1-4239-95bb-83d0f6d0da78|8.1, Server 2012 R2"
   "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a|10, 11, Server 2016 and later")
-# The project has no public home yet: set these when it has one.
-set(BINDCALC_HOMEPAGE "https://bindcalc.example.org" CACHE STRING "The project's web page")
-set(BINDCALC_CONTACT "${BINDCALC_PUBLISHER} <bindcalc@example.org>" CACHE STRING "Maintainer of the .deb")
-set(BINDCALC_APP_ID "org.example.bindcalc" CACHE STRING "AppStream component id (reverse DNS of the home page)")
+# The project has no public home and no mail address yet, and the packages
+# name none that does not exist: without these the .deb has no Homepage and
+# no address for its maintainer, and the AppStream metainfo no home page,
+# screenshot or update contact. Set them when the project has them.
+set(BINDCALC_HOMEPAGE "" CACHE STRING "The project's web page, https://...; none yet")
+set(BINDCALC_CONTACT_ADDRESS "" CACHE STRING "The mail address of the .deb's maintainer; none yet")
+set(BINDCALC_CONTACT "${BINDCALC_PUBLISHER}")
+if(BINDCALC_CONTACT_ADDRESS)
+  string(APPEND BINDCALC_CONTACT " <${BINDCALC_CONTACT_ADDRESS}>")
+endif()
+# The AppStream component id, which a software centre keeps for good once a
+# release has it (another needs <replaces>). A reverse-DNS id would claim a
+# domain, and the project has none: it is the program's own name, which the
+# package, the command, the .desktop file and the Wayland app id already
+# are. When the project has a domain, the id becomes its reverse DNS, with
+# this one in <replaces>.
+set(BINDCALC_APP_ID "bindcalc")
 # The commit the tree holds, its time and id: from git in a checkout
 # (BINDCALC_COMMIT_FROM git), else from packaging/source-commit, which git
 # archive fills in with them ("1766620800 3f2a...") in a source archive
@@ -76,7 +94,8 @@ set(BINDCALC_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/Version.h.in ${BINDCALC_GENERATED_DIR}/Version.h @ONLY)
 # The same facts for the scripts that pack and check the downloads, as JSON
 # strings written as they stand.
-foreach(fact NAME DISPLAY_NAME TITLE PUBLISHER PUBLISHER_ZH_CN COPYRIGHT MSI_UPGRADE_CODE APP_ID)
+foreach(fact NAME DISPLAY_NAME TITLE COMMENT COMMENT_ZH_CN PUBLISHER PUBLISHER_ZH_CN COPYRIGHT COPYRIGHT_ZH_CN MSI_UPGRADE_CODE
+             APP_ID HOMEPAGE CONTACT_ADDRESS)
   if(BINDCALC_${fact} MATCHES "[\"\\]")
     message(FATAL_ERROR "packaging/Version.cmake: BINDCALC_${fact} may hold no \" or \\ (facts.json writes it as it stands)")
   endif()

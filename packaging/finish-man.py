@@ -11,13 +11,20 @@ Makes a manual page read as it should in any language, from the one we write
   punctuation ("文件。" and "Qt 的"). A break between a Chinese character
   and a Latin word keeps its space, as the text has one there:
   "写出 VALUE".
+- no word is hyphenated at a line's end: the pages are full of names that
+  are typed as they stand, QT_QPA_PLATFORM or POSITION<TAB>CAPTION<TAB>WEIGHT,
+  which a hyphen would make into something else. groff 1.23 goes back to
+  the hyphenation named by HY at every paragraph, 1.22 keeps the .nh.
 - --date: the footer's date, the one every page of the release states
   (help2man writes its own, the month in the locale's words).
 - --chinese: the page loads groff's zh.tmac (in groff-base, which man-db
   needs), which lets a line break between two Chinese characters: man-db
   does not load it for a page under man/zh_CN, and without it a paragraph
   of Chinese is one unbreakable word. And lines are left-aligned, not
-  justified: Chinese has few spaces for troff to stretch.
+  justified: Chinese has few spaces for troff to stretch. mandoc -Tlint
+  calls the .mso an error: mandoc runs no .mso on principle, and breaks no
+  Chinese line with or without it, so its readers get the same page either
+  way; Debian's man is man-db with groff, which reads it.
 - --rows-of: the page's one table (.TS to .TE) gets PROGRAM's lines as its
   rows, after the rows the page has (its heading), with --chinese those of
   PROGRAM --chinese: flag_rows, which prints calc's table of restrictions.
@@ -80,6 +87,7 @@ def main():
             raise SystemExit(f"{args.source}: the .TH line has no date: {lines[th[0]]}")
         fields[3] = f'"{args.date}"'
         lines[th[0]] = " ".join(fields)
+    lines[th[0] + 1:th[0] + 1] = [".nr HY 0", ".nh"]
     if args.chinese:
         # Left-aligned: Chinese has no spaces to stretch. groff 1.23 goes
         # back to the adjustment named by AD at every tagged paragraph, 1.22

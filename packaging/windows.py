@@ -36,6 +36,15 @@ ROOT = HERE.parent
 # The portable ZIP: each entry's name in the folder, its source in the stage.
 ZIP_FILES = ["bindcalc.exe", "bindcalc-cli.exe", "README.txt", "LICENSE.txt"]
 
+# Windows' language ids whose language is Chinese (zh-CN, zh-SG, zh-TW,
+# zh-HK, zh-MO): where the installer's user has one of them, its messages
+# are Chinese, as the programs' are where the display language is Chinese.
+CHINESE_LANGUAGE_IDS = (2052, 4100, 1028, 3076, 5124)
+
+# The version blocks' languages (packaging/VersionInfo.rc), for the File
+# table: English (US) and Chinese (PRC).
+EXE_LANGUAGES = "1033,2052"
+
 
 def fail(message):
     sys.exit("windows.py: " + message)
@@ -63,7 +72,7 @@ def stage(args, stage_dir):
     shutil.copyfile(args.cli, stage_dir / "bindcalc-cli.exe")
     shutil.copyfile(ROOT / "ui" / "bindcalc.ico", stage_dir / "bindcalc.ico")
     readme = (HERE / "README-windows.txt").read_text(encoding="utf-8")
-    for key in ("version", "copyright", "copyright_year", "publisher", "title"):
+    for key in ("version", "copyright", "copyright_zh_cn", "title"):
         readme = readme.replace(f"@{key.upper()}@", args.facts[key])
     if "@" in readme:
         fail("README-windows.txt has a placeholder this script does not fill")
@@ -126,11 +135,58 @@ def make_msi(args, stage_dir, out):
     for key, value in defines.items():
         wixl += ["-D", f"{key}={value}"]
     wixl.append(str(HERE / "bindcalc.wxs"))
-    (stage_dir / "_ForceCodepage.idt").write_bytes(b"\r\n\r\n936\t_ForceCodepage\r\n")
-    msibuild = ["msibuild", msi.name, "-i", "_ForceCodepage.idt",
-                "-q", f"UPDATE `Shortcut` SET `Name`='{facts['title']}' WHERE `Shortcut`='CalculatorShortcut'",
+    # What wixl 0.101 cannot write is put in after it: the Chinese texts,
+    # once the database's codepage is 936 (wixl drops them and writes
+    # codepage 0), and the rows of elements it lacks.
+    imports = {
+        "_ForceCodepage": ["", "", "936\t_ForceCodepage"],
+        # bindcalc-cli's folder at the end of the machine's PATH ([~]; is
+        # what was there before), so that cmd.exe and PowerShell find it:
+        # = sets it at installation, - takes this part out again at removal,
+        # * is the system's environment, not the installing user's.
+        "Environment": ["Environment\tName\tValue\tComponent_", "s72\tl255\tL255\ts72", "Environment\tEnvironment",
+                        "CliOnPath\t=-*PATH\t[~];[INSTALLDIR]\tCliExe"],
+    }
+    for table, rows in imports.items():
+        (stage_dir / f"{table}.idt").write_bytes("\r\n".join(rows + [""]).encode("ascii"))
+    version = facts["version"] + ".0"  # as the version blocks give it
+    chinese = " OR ".join(f"UserLanguageID = {n}" for n in CHINESE_LANGUAGE_IDS)
+    downgrade = "NOT WIX_DOWNGRADE_DETECTED"
+    queries = [
+        f"UPDATE `Property` SET `Value`='{facts['title']}' WHERE `Property`='ProductName'",
+        f"UPDATE `Shortcut` SET `Name`='{facts['title']}', `Description`='{facts['comment_zh_cn']}' "
+        "WHERE `Shortcut`='CalculatorShortcut'",
+        # The programs carry versions, so Windows Installer compares those
+        # and keeps no hash of them.
+        *(f"UPDATE `File` SET `Version`='{version}', `Language`='{EXE_LANGUAGES}' WHERE `File`='{f}'"
+          for f in ("bindcalc.exe", "bindcalc_cli.exe")),
+        *(f"DELETE FROM `MsiFileHash` WHERE `File_`='{f}'" for f in ("bindcalc.exe", "bindcalc_cli.exe")),
+        # InstallLocation in Apps & features: the folder, once costing has
+        # settled it.
+        "INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) "
+        "VALUES ('SetInstallLocation', 51, 'ARPINSTALLLOCATION', '[INSTALLDIR]')",
+        "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('SetInstallLocation', 1001)",
+        # The standard actions that change the environment, where WiX puts them.
+        "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('RemoveEnvironmentStrings', 3300)",
+        "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('WriteEnvironmentStrings', 5200)",
+        # An older version over a newer one is refused in the user's
+        # language: each condition fails only for its own users.
+        # (The condition is the table's key, which SQL here cannot update.)
+        f"DELETE FROM `LaunchCondition` WHERE `Condition`='{downgrade}'",
+        "INSERT INTO `LaunchCondition` (`Condition`, `Description`) "
+        f"VALUES ('{downgrade} OR {chinese}', 'A newer version of {facts['name']} is already installed.')",
+        "INSERT INTO `LaunchCondition` (`Condition`, `Description`) "
+        f"VALUES ('{downgrade} OR NOT ({chinese})', '已安装较新版本的{facts['title']}。')",
+    ]
+    msibuild = ["msibuild", msi.name, *(a for table in imports for a in ("-i", f"{table}.idt")),
+                *(a for q in queries for a in ("-q", q)),
                 "-s", f"{facts['name']} {facts['version']}", facts["publisher"], "Intel;1033",
                 "{" + defines["PackageCode"] + "}"]
+    # The summary's comments, which Explorer shows for the file, in Chinese
+    # and English; msibuild sets no comments, libmsi's Python binding does.
+    summary = ["/usr/bin/python3", str(HERE / "msi-summary.py"), msi.name,
+               f"安装{facts['title']}（{facts['name']}）及命令行工具 bindcalc-cli。"
+               f"Installs {facts['name']}, the {facts['display_name'].lower()}, and bindcalc-cli."]
     # wixl and msibuild stamp the summary information and the storage with
     # the current time: libfaketime's clock, frozen at the epoch, makes those
     # fixed too. It is preloaded here rather than through the faketime
@@ -138,9 +194,10 @@ def make_msi(args, stage_dir, out):
     frozen = datetime.datetime.fromtimestamp(args.epoch, datetime.timezone.utc).strftime("%Y-%m-%d %H:%M:%S")
     env = {k: v for k, v in os.environ.items() if not k.startswith("FAKETIME")}
     env.update(TZ="UTC", LC_ALL="C.UTF-8", FAKETIME=frozen, LD_PRELOAD=libfaketime())
-    for command in (wixl, msibuild):
+    for command in (wixl, msibuild, summary):
         run(command, cwd=stage_dir, env=env)
-    (stage_dir / "_ForceCodepage.idt").unlink()
+    for table in imports:
+        (stage_dir / f"{table}.idt").unlink()
     if args.sign_key:
         sign(args, msi)
     shutil.move(msi, out)

@@ -80,6 +80,9 @@ releases() {
   # MSI (wixl builds it, msibuild and msiinfo adjust and read it), its clock
   # frozen by faketime; osslsigncode for --sign.
   packages+=(git msitools wixl faketime osslsigncode)
+  # libmsi's Python binding, for Debian's Python (packaging/msi-summary.py),
+  # which writes the MSI's summary comments in Chinese, as msibuild cannot.
+  packages+=(python3-gi gir1.2-libmsi-1.0)
   # CPack's .deb: dpkg-shlibdeps for its dependencies, file to find what to
   # strip, binutils' strip.
   packages+=(dpkg-dev file binutils)
@@ -110,6 +113,9 @@ for what in "$@"; do
       # the fonts it matches with: DejaVu, and the first CJK font the .deb
       # recommends (tests/release/deb_fonts.py).
       packages+=(fontconfig fonts-dejavu-core fonts-wqy-microhei)
+      # Qt's own translations, which the Qt window loads for its edit box's
+      # menu in a Chinese session, as the .deb recommends (tests/qt).
+      packages+=(qt6-translations-l10n)
       # The test that reads the window as a screen reader does: the
       # accessibility bus (AT-SPI) on a session bus of its own, read from
       # Python (for /usr/bin/python3).
@@ -123,6 +129,9 @@ for what in "$@"; do
       releases
       runs_wine
       packages+=(lintian appstream desktop-file-utils man-db bash python3-pefile openssl)
+      # appstream-util's validate-strict for the metainfo (tests/packaging),
+      # beside appstreamcli.
+      packages+=(appstream-util)
       # The manual pages as man shows them (tests/packaging), the Chinese
       # ones with groff's zh.tmac, which they load.
       packages+=(man-db groff-base)
@@ -175,7 +184,20 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+  # A Debian installed with a root password has no sudo, nor the user in
+  # its group: say what to do rather than fail with "command not found".
+  if ! command -v sudo >/dev/null; then
+    {
+      echo "deps.sh: these Debian packages are missing: ${missing[*]}"
+      echo "deps.sh: installing them takes root, and there is no sudo here. Either run this as root"
+      echo "  (su -, then the same command in this folder), or install sudo as root first:"
+      echo "  apt-get install sudo && adduser $(id -un) sudo   (then log in again)"
+    } >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
 echo "Installing: ${missing[*]}"
 needs_i386=0
 for p in "${missing[@]}"; do [[ $p == *:i386 ]] && needs_i386=1; done

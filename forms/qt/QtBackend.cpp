@@ -6,12 +6,15 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QResource>
 #include <QScreen>
+#include <QTranslator>
 #include <QWidget>
 #include <fontconfig/fontconfig.h>
 #include <pthread.h>
@@ -246,6 +249,15 @@ void Backend::Start(const forms::native::Program& Program) {
     QGuiApplication::setDesktopFileName(ToQ(Program.Title));
     app_ = new QApplication(argc_, argv_);
     QApplication::setWindowIcon(ProgramIcon(Program.Icon));
+    // Qt's own texts, such as the edit box's context menu and a message
+    // box's buttons, in the session's language (LANGUAGE, LC_ALL,
+    // LC_MESSAGES, LANG), as the desktop's other programs show them: Qt's
+    // translations (Debian's qt6-translations-l10n) where they are
+    // installed, else Qt's English.
+    auto* texts = new QTranslator(app_);
+    if (texts->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(texts);
     fonts.Join();
 }
 
@@ -268,6 +280,13 @@ void Backend::Quit() {
 void Backend::ShowError(const forms::TError& Error) {
     if (app_) QMessageBox::critical(nullptr, ToQ(program_.Title), ToQ(Error.Message));
     else forms::native::WriteError(program_.Title, Error);
+}
+
+// The language Qt's own texts are loaded in (Start): the session's first.
+forms::native::Language Backend::UserLanguage() const {
+    const QStringList languages = QLocale().uiLanguages();
+    return !languages.isEmpty() && languages.first().startsWith(QLatin1String("zh")) ? forms::native::Language::Chinese
+                                                                                       : forms::native::Language::English;
 }
 
 forms::native::Created<forms::native::Form> Backend::CreateForm(TForm& Form, const forms::native::FormOptions& Options) {

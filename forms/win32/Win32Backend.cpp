@@ -17,12 +17,39 @@ using text::Widen;
 
 namespace forms::win32 {
 
+namespace {
+
+// The back end's own texts in the user's language (UserLanguage): a
+// system's reason with its code, "Access is denied. (error 5)" or
+// "拒绝访问。（错误 5）", and what the message loop says when it must stop.
+struct Wording {
+    const wchar_t* NoText;        // where the system has no text for an error
+    const wchar_t* WithCode;      // the system's reason (or NoReason), then its code
+    const wchar_t* NoReason;      // where the system gave no code either
+    const wchar_t* LoopWithCode;  // GetMessageW's failure: the system's reason, then its code
+    const wchar_t* LoopNoCode;    // an empty %s, then what GetMessageW returned
+    const char* HasToStop;        // after the program's title, before the reason
+};
+constexpr Wording English{L"no text for this error", L"%s (error %lu)", L"the system gave no reason",
+                          L"%s (GetMessageW, error %lu)", L"%sGetMessageW returned 0x%08lX and gave no error code.",
+                          " has to stop: the window system could not deliver its messages.\n\n"};
+constexpr Wording Chinese{L"此错误没有说明", L"%s（错误 %lu）", L"系统没有给出原因", L"%s（GetMessageW，错误 %lu）",
+                          L"%sGetMessageW 返回了 0x%08lX，没有给出错误代码。",
+                          " 无法继续运行：窗口系统无法向它传递消息。\n\n"};
+
+// Chinese where the user's display language is, Simplified or Traditional,
+// as bindcalc-cli decides it too.
+bool UserReadsChinese() { return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE; }
+const Wording& Words() { return UserReadsChinese() ? Chinese : English; }
+
+}  // namespace
+
 std::wstring SystemErrorText(DWORD Error) {
     wchar_t* text = nullptr;
     const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                        FORMAT_MESSAGE_IGNORE_INSERTS,
                                    nullptr, Error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
-    std::wstring out = n ? std::wstring(text, n) : L"no text for this error";
+    std::wstring out = n ? std::wstring(text, n) : Words().NoText;
     if (text) LocalFree(text);
     while (!out.empty() && (out.back() == L'\n' || out.back() == L'\r' || out.back() == L' ')) out.pop_back();
     return out;
@@ -329,7 +356,7 @@ void FitClientArea(HWND Window, int Width, int Height) {
 // its desktop process failed to start, sets none.
 std::string LastErrorReason() {
     const DWORD error = GetLastError();
-    return Reason(L"%s (error %lu)", error, L"the system gave no reason", error);
+    return Reason(Words().WithCode, error, Words().NoReason, error);
 }
 
 }  // namespace
@@ -462,12 +489,10 @@ forms::native::RunResult Backend::Run(forms::native::Form& Main) {
             // The loop cannot go on. Said out loud and ended with exit code 1,
             // so that it is never taken for the user closing the window.
             const DWORD error = GetLastError();
-            const std::string reason = error ? Reason(L"%s (GetMessageW, error %lu)", error, nullptr, error)
-                                             : Reason(L"%sGetMessageW returned 0x%08lX and gave no error code.", 0, L"",
-                                                      static_cast<DWORD>(got));
-            return {forms::native::RunResult::Failed,
-                    {forms::Concat({program_.Title,
-                                    " has to stop: the window system could not deliver its messages.\n\n", reason})}};
+            const Wording& words = Words();
+            const std::string reason = error ? Reason(words.LoopWithCode, error, nullptr, error)
+                                             : Reason(words.LoopNoCode, 0, L"", static_cast<DWORD>(got));
+            return {forms::native::RunResult::Failed, {forms::Concat({program_.Title, words.HasToStop, reason})}};
         }
         // The dialog manager gives Tab and Shift+Tab their meaning among the
         // form's controls; everything else is dispatched as usual.
@@ -476,6 +501,10 @@ forms::native::RunResult Backend::Run(forms::native::Form& Main) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+}
+
+forms::native::Language Backend::UserLanguage() const {
+    return UserReadsChinese() ? forms::native::Language::Chinese : forms::native::Language::English;
 }
 
 // The reason goes to standard error as well: a GUI program usually has none,

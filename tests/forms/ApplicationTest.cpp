@@ -62,6 +62,7 @@ public:
     std::string Refuse;                  // the name of a window to refuse
     std::string Reason;                  // the reason it is refused with
     forms::native::RunResult Result;     // what Run comes back with
+    forms::native::Language Speaks = forms::native::Language::English;  // its user's language
     std::vector<Peer*> Boxes;            // the check boxes' peers, in the order made
     Peer* Edit = nullptr;                // the last edit box's
     int Crossings = 0;                   // calls on the peers, all together
@@ -89,6 +90,7 @@ public:
     }
     void ShowError(const forms::TError& E) override { Calls.push_back("show " + E.Message); }
     void Quit() override { Calls.push_back("quit"); }
+    forms::native::Language UserLanguage() const override { return Speaks; }
 
 private:
     template <class P>
@@ -180,24 +182,34 @@ TEST(Application, AChangeOfANativeBoxReachesTheNativeEditInOneCrossingOut) {
     EXPECT_EQ(platform.Crossings - before, 2);
 }
 
-// What stops the start, and what the user is told: a window the platform
-// refuses names the window and gives the platform's reason, where it gives
-// one; a loop that fails gives its own error. The platform is not quit:
-// the program ends with exit code 1 and its forms still made.
+// What stops the start, and what the user is told, in the user's language:
+// a window the platform refuses names the window and gives the platform's
+// reason, where it gives one; a loop that fails gives its own error. The
+// platform is not quit: the program ends with exit code 1 and its forms
+// still made.
 TEST(Application, AFailureIsShownOnThePlatformAndEndsWithExitCode1) {
+    using forms::native::Language;
     const forms::native::RunResult closed{};
     const forms::native::RunResult failed{forms::native::RunResult::Failed, {"the loop broke", 0}};
     const struct Case {
         const char* Refuse;
         const char* Reason;
         forms::native::RunResult Result;
+        Language Speaks;
         const char* Shown;
     } cases[] = {
-        {"Form1", "out of handles", closed, "show cannot create the window 'Form1': out of handles"},
-        {"Form1", "", closed, "show cannot create the window 'Form1'"},  // the platform said nothing
-        {"CheckBox3", "out of handles", closed, "show cannot create the control 'CheckBox3': out of handles"},
-        {"Edit1", "out of handles", closed, "show cannot create the control 'Edit1': out of handles"},  // the last
-        {"", "", failed, "show the loop broke"},
+        {"Form1", "out of handles", closed, Language::English, "show cannot create the window 'Form1': out of handles"},
+        // The platform said nothing.
+        {"Form1", "", closed, Language::English, "show cannot create the window 'Form1'"},
+        {"CheckBox3", "out of handles", closed, Language::English,
+         "show cannot create the control 'CheckBox3': out of handles"},
+        // The last control.
+        {"Edit1", "out of handles", closed, Language::English, "show cannot create the control 'Edit1': out of handles"},
+        {"", "", failed, Language::English, "show the loop broke"},
+        // A Chinese system: the layer's words in Chinese around the system's own.
+        {"Form1", "拒绝访问。（错误 5）", closed, Language::Chinese, "show 无法创建窗口“Form1”：拒绝访问。（错误 5）"},
+        {"Form1", "", closed, Language::Chinese, "show 无法创建窗口“Form1”"},
+        {"Edit1", "拒绝访问。（错误 5）", closed, Language::Chinese, "show 无法创建控件“Edit1”：拒绝访问。（错误 5）"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Shown);
@@ -206,6 +218,7 @@ TEST(Application, AFailureIsShownOnThePlatformAndEndsWithExitCode1) {
         platform.Refuse = c.Refuse;
         platform.Reason = c.Reason;
         platform.Result = c.Result;
+        platform.Speaks = c.Speaks;
         RunMainBlock(app, platform);
         ASSERT_FALSE(platform.Calls.empty());
         EXPECT_EQ(platform.Calls.back(), c.Shown);

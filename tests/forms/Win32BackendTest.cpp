@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -167,11 +168,20 @@ void* PatchImport(const char* Dll, const char* Name, void* Replacement) {
 
 // The failing system: GetMessageW fails at once with the result and error
 // code of the case at hand, and the message box only records its text.
+// The messages are in the user's language: English, or Chinese where the
+// test is run in a Chinese session (win32_backend_tests_zh_CN, which says
+// so in BINDCALC_EXPECT_LANGUAGE).
+bool ExpectChinese() {
+    const char* expected = std::getenv("BINDCALC_EXPECT_LANGUAGE");
+    return expected && std::string(expected) == "zh_CN";
+}
+
 struct PumpFailure {
     const char* Why;
     BOOL Result;
     DWORD Error;
-    const wchar_t* Shown;  // what the message must say besides the first line
+    const wchar_t* Shown;           // what the message must say besides the first line
+    const wchar_t* ShownInChinese;  // the same in a Chinese session
 };
 const PumpFailure* failure = nullptr;
 std::wstring shownText;
@@ -277,10 +287,13 @@ TEST_F(Win32Form, Edit1IsNamedThroughTheAnnotationServiceWhenFirstAsked) {
 TEST_F(Win32Form, AFailingMessageLoopIsShownAndSetsExitCodeOne) {
     static const PumpFailure cases[] = {
         // The documented failure, with its reason in GetLastError.
-        {"-1, error 1400", -1, ERROR_INVALID_WINDOW_HANDLE, L"(GetMessageW, error 1400)"},
+        {"-1, error 1400", -1, ERROR_INVALID_WINDOW_HANDLE, L"(GetMessageW, error 1400)", L"（GetMessageW，错误 1400）"},
         // Wine 8 after a fault inside the call: the fault's status, no error code.
-        {"0xC0000005", static_cast<BOOL>(0xC0000005), 0, L"GetMessageW returned 0xC0000005 and gave no error code."},
+        {"0xC0000005", static_cast<BOOL>(0xC0000005), 0, L"GetMessageW returned 0xC0000005 and gave no error code.",
+         L"GetMessageW 返回了 0xC0000005，没有给出错误代码。"},
     };
+    const wchar_t* stops = ExpectChinese() ? L" 无法继续运行：窗口系统无法向它传递消息。\n\n"
+                                           : L" has to stop: the window system could not deliver its messages.\n\n";
     void* getMessage = PatchImport("user32.dll", "GetMessageW", reinterpret_cast<void*>(&FailingGetMessage));
     void* messageBox = PatchImport("user32.dll", "MessageBoxW", reinterpret_cast<void*>(&RecordingMessageBox));
     ASSERT_TRUE(getMessage && messageBox) << "this program does not import GetMessageW and MessageBoxW";
@@ -294,8 +307,9 @@ TEST_F(Win32Form, AFailingMessageLoopIsShownAndSetsExitCodeOne) {
         Application->Run();
         EXPECT_EQ(failedCalls, 1) << "the loop must stop at the first failure, not spin on it";
         EXPECT_EQ(Application->ExitCode, 1);
-        EXPECT_NE(shownText.find(L"could not deliver its messages"), std::wstring::npos);
-        EXPECT_NE(shownText.find(c.Shown), std::wstring::npos) << "shown: " << text::Narrow(shownText);
+        EXPECT_NE(shownText.find(stops), std::wstring::npos) << "shown: " << text::Narrow(shownText);
+        EXPECT_NE(shownText.find(ExpectChinese() ? c.ShownInChinese : c.Shown), std::wstring::npos)
+            << "shown: " << text::Narrow(shownText);
         if (c.Error) {
             wchar_t reason[256] = {};
             FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, c.Error, 0, reason,
@@ -359,10 +373,12 @@ TEST(Win32Start, AWindowTheSystemRefusesIsReportedWithTheSystemsReason) {
     const std::wstring outOfMemory = forms::win32::SystemErrorText(ERROR_NOT_ENOUGH_MEMORY);
     const struct {
         DWORD Error;
-        std::string Message;
+        std::string Message, InChinese;
     } cases[] = {
-        {ERROR_NOT_ENOUGH_MEMORY, "cannot create the window 'Form1': " + text::Narrow(outOfMemory) + " (error 8)"},
-        {0, "cannot create the window 'Form1': the system gave no reason (error 0)"},
+        {ERROR_NOT_ENOUGH_MEMORY, "cannot create the window 'Form1': " + text::Narrow(outOfMemory) + " (error 8)",
+         "无法创建窗口“Form1”：" + text::Narrow(outOfMemory) + "（错误 8）"},
+        {0, "cannot create the window 'Form1': the system gave no reason (error 0)",
+         "无法创建窗口“Form1”：系统没有给出原因（错误 0）"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Error);
@@ -370,9 +386,10 @@ TEST(Win32Start, AWindowTheSystemRefusesIsReportedWithTheSystemsReason) {
         TForm1 form(Application);
         ASSERT_FALSE(form.Error()) << form.Error().Message;
         EXPECT_FALSE(form.HandleNeeded(*Application->Platform()));
-        EXPECT_EQ(form.Error().Message, c.Message);
+        EXPECT_EQ(form.Error().Message, ExpectChinese() ? c.InChinese : c.Message);
     }
     EXPECT_NE(outOfMemory, L"no text for this error");
+    EXPECT_NE(outOfMemory, L"此错误没有说明");
     PatchImport("user32.dll", "CreateWindowExW", create);
 }
 

@@ -5,6 +5,9 @@ PAGE is a built page; one under a zh_CN folder is Chinese. Each must render
 without a warning, and then:
 - no space stands between two Chinese characters (or their punctuation): in
   Chinese a space is a gap no one wrote; a table's columns are two or more;
+- every line fits the 80 columns, a Chinese character taking two (so
+  groff broke the Chinese paragraphs, as zh.tmac lets it), and no line ends
+  in a hyphen that splits a word (QT_QPA_PLAT-FORM);
 - the pages of one language give the same heading for the synopsis, and
   all pages the same date in their footers;
 - bindcalc(1) in English shows every caption, as the window does (CLI list
@@ -18,14 +21,8 @@ import subprocess
 import sys
 from pathlib import Path
 
-CJK = "\u2e80-\u9fff\uf900-\ufaff\uff00-\uffef\u201c\u201d"
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL:", what)
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
+from textcheck import CJK, check, columns, finish  # noqa: E402
 
 
 def main():
@@ -43,6 +40,9 @@ def main():
         for n, line in enumerate(lines, 1):
             for m in re.finditer(f"(?<=[{CJK}]) (?=[{CJK}])", line):
                 check(False, f"{page}, line {n}: a space between two Chinese characters: {line.strip()!r}")
+            width = columns(line)
+            check(width <= 80, f"{page}, line {n}: {width} columns: {line.strip()!r}")
+            check(not re.search(r"\w[\u2010-]$", line), f"{page}, line {n}: a word hyphenated: {line.strip()!r}")
         headings = [line for line in lines if re.match(r"^\S", line)]
         footers.add(re.sub(r"\s{2,}", "|", lines[-1]).split("|")[1] if lines else "")
         synopses.setdefault(chinese, set()).add(headings[2] if len(headings) > 2 else "")
@@ -59,9 +59,7 @@ def main():
     check(len(footers) == 1, f"the pages' footers give their dates in {len(footers)} forms: {sorted(footers)}")
     for chinese, names in synopses.items():
         check(len(names) == 1, f"the {'Chinese' if chinese else 'English'} pages name their synopsis {sorted(names)}")
-    if failures:
-        sys.exit(f"{len(failures)} failures")
-    print(f"{len(pages)} pages checked")
+    finish(f"{len(pages)} pages checked")
 
 
 if __name__ == "__main__":

@@ -8,6 +8,8 @@
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QMessageBox>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -16,6 +18,7 @@
 #include <QTimer>
 
 #include <array>
+#include <cstring>
 #include <memory>
 
 #include "forms/Native.h"
@@ -297,6 +300,36 @@ private Q_SLOTS:
         Application->ExitCode = 0;
     }
 
+    // The edit box's context menu, opened as a right click on it opens it,
+    // says its actions in the session's language: Qt's own English, or in
+    // a zh_CN session Qt's Chinese (Debian's qt6-translations-l10n), each
+    // action's text Chinese but for its access key, "复制(&C)".
+    void editMenuSpeaksTheSessionsLanguage() {
+        const QPoint at = edit_->mapTo(window_, edit_->rect().center());
+        QTest::mouseClick(window_->windowHandle(), Qt::RightButton, {}, at);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+        QStringList texts;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) texts << action->text().section(QLatin1Char('\t'), 0, 0);
+        menu->close();
+        const QStringList english = {QStringLiteral("&Undo"),  QStringLiteral("&Redo"),  QStringLiteral("Cu&t"),
+                                     QStringLiteral("&Copy"),  QStringLiteral("&Paste"), QStringLiteral("Delete"),
+                                     QStringLiteral("Select All")};
+        QCOMPARE(texts.size(), english.size());
+        if (Session != QLatin1String("zh_CN.UTF-8")) {
+            QCOMPARE(texts, english);
+            return;
+        }
+        const QRegularExpression chinese(QStringLiteral("^[\\x{4e00}-\\x{9fff}]+(\\(&[A-Z]\\))?$"));
+        for (const QString& text : texts) QVERIFY2(chinese.match(text).hasMatch(), qPrintable(texts.join(u' ')));
+    }
+
+public:
+    // The session's locale, which main() sets before the program starts.
+    static inline QString Session;
+
+private Q_SLOTS:
     // Last: once added, Tahoma stays for the rest of the run.
     void usesTahomaWhereItExists() {
         if (!QFontDatabase::hasFamily(Q(Designed().Font.Name))) {
@@ -314,8 +347,19 @@ private Q_SLOTS:
     }
 };
 
-// The QApplication is the program's own, made by TApplication::Initialize.
+// The QApplication is the program's own, made by TApplication::Initialize,
+// in a session of the locale that --session names (C.UTF-8 unless told), as
+// a desktop session sets it: LANG alone.
 int main(int argc, char** argv) {
+    QtUiTest::Session = QStringLiteral("C.UTF-8");
+    if (argc > 2 && std::strcmp(argv[1], "--session") == 0) {
+        QtUiTest::Session = QString::fromLocal8Bit(argv[2]);
+        argv[2] = argv[0];
+        argc -= 2;
+        argv += 2;
+    }
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) qunsetenv(name);
+    qputenv("LANG", QtUiTest::Session.toLocal8Bit());
     Application->Initialize();
     QtUiTest test;
     return QTest::qExec(&test, argc, argv);

@@ -22,12 +22,16 @@ import io
 import json
 import os
 import re
+import struct
 import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
 import zipfile
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
+from textcheck import columns  # noqa: E402
 
 failures = []
 FACTS = {}          # facts.json, read by main()
@@ -54,6 +58,13 @@ def artefacts(version):
         "web": f"bindcalc-{version}-web.zip",
         "source": f"bindcalc-{version}.tar.gz",
     }
+
+
+# Notepad before Windows 10 does not wrap lines unless told: README.txt's
+# lines must fit a window of that many columns, a Chinese character taking
+# two, and no line begin with the punctuation that closes Chinese text.
+NOTEPAD_COLUMNS = 76
+NO_LINE_START = "。，、；：？！）》」』”…"
 
 
 def zip_expected(version):
@@ -99,6 +110,10 @@ def contents(version, dist):
         check("Windows XP SP3" in text, "README.txt does not name the minimum Windows")
         check(text.startswith(f"bindcalc {version} Windows 版") and f"\r\nbindcalc {version} for Windows\r\n" in text,
               "README.txt is not in Chinese first, then in English")
+        for n, line in enumerate(text.split("\r\n"), 1):
+            check(columns(line) <= NOTEPAD_COLUMNS, f"README.txt, line {n}: {columns(line)} columns, wider than "
+                                                    f"{NOTEPAD_COLUMNS}: {line!r}")
+            check(not line.startswith(tuple(NO_LINE_START)), f"README.txt, line {n} begins with punctuation: {line!r}")
         licence = z.read(f"bindcalc-{version}/LICENSE.txt").decode("utf-8")
         check(licence.startswith("MIT License") and FACTS["copyright"] in licence,
               f"LICENSE.txt is not the MIT licence of {FACTS['publisher']}")
@@ -122,26 +137,36 @@ def contents(version, dist):
 
 def versioninfo(version, dist):
     import pefile
+    # Each block, by language and code page (Unicode, 1200): English
+    # (0409) first, which Windows shows where it has no block of the user's
+    # language, then Chinese (0804).
     expected_common = {
-        "CompanyName": FACTS["publisher"],
-        "FileVersion": version,
-        "LegalCopyright": FACTS["copyright"],
-        "ProductName": FACTS["name"],
-        "ProductVersion": version,
+        "040904b0": {"CompanyName": FACTS["publisher"], "LegalCopyright": FACTS["copyright"]},
+        "080404b0": {"CompanyName": FACTS["publisher_zh_cn"], "LegalCopyright": FACTS["copyright_zh_cn"]},
     }
-    rows = [  # file, FileDescription, whether its manifest asks for common controls 6
-        ("bindcalc.exe", FACTS["display_name"], True),
-        ("bindcalc-cli.exe", "Binding values on the command line", False),
+    rows = [  # file, FileDescription in each language, whether its manifest asks for common controls 6
+        ("bindcalc.exe", {"040904b0": FACTS["display_name"], "080404b0": FACTS["title"]}, True),
+        ("bindcalc-cli.exe", {"040904b0": "Binding values on the command line", "080404b0": "绑定值命令行工具"}, False),
     ]
-    for name, description, common_controls in rows:
+    for name, descriptions, common_controls in rows:
         pe = pefile.PE(data=exes_from_zip(version, dist)[name])
-        strings = {}
+        tables, translations = {}, []
         for info in pe.FileInfo[0]:
             if info.Key == b"StringFileInfo":
                 for table in info.StringTable:
-                    strings.update({k.decode(): v.decode() for k, v in table.entries.items()})
-        want = dict(expected_common, FileDescription=description, InternalName=name[:-4], OriginalFilename=name)
-        check(strings == want, f"{name}: version strings {strings}, expected {want}")
+                    tables[table.LangID.decode().lower()] = {k.decode(): v.decode() for k, v in table.entries.items()}
+            elif info.Key == b"VarFileInfo":
+                # Its value's pairs of language and code page, read from the
+                # file: pefile keeps the last pair alone.
+                for var in info.Var:
+                    at = var.get_file_offset() + var.Length - var.ValueLength
+                    pairs = struct.unpack_from(f"<{var.ValueLength // 2}H", pe.__data__, at)
+                    translations += [f"{lang:04x}{page:04x}" for lang, page in zip(pairs[::2], pairs[1::2])]
+        want = {lang: dict(common, FileDescription=descriptions[lang], FileVersion=version, InternalName=name[:-4],
+                           OriginalFilename=name, ProductName=FACTS["name"], ProductVersion=version)
+                for lang, common in expected_common.items()}
+        check(tables == want, f"{name}: version strings {tables}, expected {want}")
+        check(translations == list(want), f"{name}: the version block lists the languages {translations}, not {list(want)}")
         fixed = pe.VS_FIXEDFILEINFO[0]
         numbers = [fixed.FileVersionMS >> 16, fixed.FileVersionMS & 0xFFFF, fixed.FileVersionLS >> 16]
         check(".".join(map(str, numbers)) == version, f"{name}: fixed file version {numbers}")
@@ -190,8 +215,9 @@ def deb(version, dist):
                     if "x86 feature: IBT, SHSTK" not in run("readelf", "-nW", str(o)).stdout]
         check(not unmarked, f"{len(unmarked)} of {len(objects)} objects without IBT and SHSTK notes: {unmarked[:4]}")
         metainfo = root / metainfo_path()
-        r = run("appstreamcli", "validate", "--no-net", "--no-color", str(metainfo))
-        check(r.returncode == 0, f"appstreamcli validate: {r.stdout}{r.stderr}")
+        r = run(sys.executable, str(Path(__file__).resolve().parents[1] / "packaging/metainfo_check.py"),
+                sys.argv[1], str(metainfo))
+        check(r.returncode == 0, f"the metainfo in the .deb: {r.stdout}{r.stderr}")
         release = ET.parse(metainfo).find("releases/release")
         check(release is not None and release.get("version") == version, "the metainfo names another release")
         for page in ("bindcalc", "bindcalc-cli"):

@@ -39,7 +39,8 @@ def main():
     deb = dist / f"bindcalc_{version}_amd64.deb"
     control = run("dpkg-deb", "-f", str(deb))
     recommends = next((line.split(":", 1)[1] for line in control.splitlines() if line.startswith("Recommends:")), "")
-    choices = [c.strip() for c in recommends.split("|") if c.strip()]
+    # The fonts are the first of the recommended groups: "a | b | c, d".
+    choices = [c.strip() for c in recommends.split(",")[0].split("|") if c.strip()]
     if not choices:
         sys.exit(f"FAIL: {deb.name} recommends no font for its captions")
     failures = []
