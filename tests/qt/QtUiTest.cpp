@@ -307,8 +307,8 @@ private Q_SLOTS:
     void editMenuSpeaksTheSessionsLanguage() {
         const QPoint at = edit_->mapTo(window_, edit_->rect().center());
         QTest::mouseClick(window_->windowHandle(), Qt::RightButton, {}, at);
-        QMenu* menu = nullptr;
-        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QStringList texts;
         for (QAction* action : menu->actions())
             if (!action->isSeparator()) texts << action->text().section(QLatin1Char('\t'), 0, 0);

@@ -250,7 +250,17 @@ def deb(version, dist):
             check(got == sorted(want), f"completing {words}: {got}, expected {sorted(want)}")
     # -I for the informational tags too, among which lintian files the
     # hardening ones (hardening-no-bindnow, hardening-no-fortify-functions, ...).
-    r = run("lintian", "-I", "--fail-on", "error,warning", "--no-tag-display-limit", str(package))
+    # Debian 13's lintian runs appstreamcli validate-tree over the
+    # metainfo and warns of whatever it says; the metainfo has been validated
+    # above, with each thing the validators may say tied to the fact it
+    # follows from (no home page, no domain for the id), so that tag is left
+    # to that check. Neither an override nor --suppress-tags can name it
+    # where lintian does not know it (Debian 12's calls both an error), so
+    # it is suppressed where lintian explains it.
+    tag = "appstream-metadata-validation-failed"
+    known = subprocess.run(["lintian-explain-tags", tag], capture_output=True).returncode == 0
+    r = run("lintian", "-I", "--fail-on", "error,warning", "--no-tag-display-limit",
+            *(["--suppress-tags", tag] if known else []), str(package))
     print("lintian:", r.stdout.strip() or "(nothing)")
     check(r.returncode == 0, f"lintian reports errors or warnings: {r.stdout}{r.stderr}")
     hardening = [line for line in r.stdout.splitlines() if " hardening-" in line]
