@@ -8,6 +8,7 @@ BINDCALC_CHROMEDRIVER say. Needs Selenium (Debian's python3-selenium, which
 
 import contextlib
 import functools
+import gzip
 import http.server
 import os
 import pathlib
@@ -34,9 +35,24 @@ def find_program(setting, *names):
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     headers_to_send = {}
     extensions_map = http.server.SimpleHTTPRequestHandler.extensions_map
+    encoding = None
 
     def log_message(self, *args):
         pass
+
+    def do_GET(self):
+        path = pathlib.Path(self.translate_path(self.path))
+        if path.is_dir():
+            path /= "index.html"
+        if self.encoding != "gzip" or not path.is_file():
+            return super().do_GET()
+        data = gzip.compress(path.read_bytes(), 9, mtime=0)
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(str(path)))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
 
     def end_headers(self):
         for name, value in self.headers_to_send.items():
@@ -45,12 +61,12 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 @contextlib.contextmanager
-def serve(directory, host="127.0.0.1", headers=None, types=None):
+def serve(directory, host="127.0.0.1", headers=None, types=None, encoding=None):
     """Serves directory on host (a loopback address) at a free port, with
     these headers on every response besides the server's own, and these
-    Content-Types for the file name endings they name; yields the site's
-    address."""
-    settings = {"headers_to_send": dict(headers or {}),
+    Content-Types for the file name endings they name, each file
+    gzip-compressed where encoding is "gzip"; yields the site's address."""
+    settings = {"headers_to_send": dict(headers or {}), "encoding": encoding,
                 "extensions_map": {**_QuietHandler.extensions_map, **(types or {})}}
     handler = functools.partial(type("Handler", (_QuietHandler,), settings), directory=str(directory))
     server = http.server.ThreadingHTTPServer((host, 0), handler)
