@@ -118,7 +118,13 @@ EM_JS(void, forms_web_set_checked, (int handle, int checked), {
 // in tab order, from the last back to the first, never out to the browser's
 // own bar. A box the user changed before the module started is counted now,
 // through its listener, as its click would have been. The first tab stop
-// takes the focus, unless the user has put it in the form already.
+// has the focus by the markup's autofocus, which the browser gives it as it
+// renders the page's first frame; where it has not given it by the frame's
+// animation callbacks, which come after (inside another site's frame, say),
+// the form gives it then, unless the user has put the focus in the form.
+// Asked for now, the focus would lay the page out inside the script, and
+// the browser would draw a frame between the script and the rest of the
+// page, which a start waits for.
 EM_JS(void, forms_web_show_main, (int handle), {
     var peers = Module.formsWeb, form = peers[handle];
     form.main = true;
@@ -140,7 +146,9 @@ EM_JS(void, forms_web_show_main, (int handle), {
         if (peer && peer.form == form && "checked" in peer && peer.input.checked != peer.checked)
             peer.input.dispatchEvent(new Event("change"));
     });
-    if (form.stops.length > 0 && !form.panel.contains(document.activeElement)) form.stops[0].focus();
+    requestAnimationFrame(function() {
+        if (form.stops.length > 0 && !form.panel.contains(document.activeElement)) form.stops[0].focus();
+    });
 });
 
 EM_JS(void, forms_web_remove, (int handle), {
