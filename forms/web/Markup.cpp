@@ -68,10 +68,12 @@ std::string ColorCss(TColor Color) {
 }
 
 // Where the design's font has no glyph, such as for Chinese captions, these
-// supply it: Windows' fonts first, then macOS's, then the common Linux ones.
+// supply it: Windows', then Apple's, then Android's and most Linux
+// desktops', then Debian's own. Each family a browser lacks costs it a
+// lookup at the page's first layout, so the list names one a system, and
+// none that only older systems than these browsers run on have.
 constexpr std::string_view CjkFallback =
-    "'Microsoft YaHei',SimSun,'PingFang SC','Hiragino Sans GB','Heiti SC','Noto Sans CJK SC',"
-    "'Source Han Sans SC','WenQuanYi Zen Hei','WenQuanYi Micro Hei','Droid Sans Fallback',sans-serif";
+    "'Microsoft YaHei','PingFang SC','Noto Sans CJK SC','WenQuanYi Zen Hei','WenQuanYi Micro Hei',sans-serif";
 
 // The CSS font shorthand for the design's font: "Tahoma" -11 is
 // `11px 'Tahoma','Microsoft YaHei',...`: its em height, which is what CSS's
