@@ -234,6 +234,30 @@ class Page(unittest.TestCase):
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
         self.assertLess(backgrounds["dark"], backgrounds["light"])
 
+    def test_the_form_is_framed_in_both_colour_schemes(self):
+        # Its outline and the line under its heading stand out from the page
+        # by at least 3:1, as a control's boundary must, in both schemes.
+        for scheme in ("light", "dark"):
+            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                                        {"features": [{"name": "prefers-color-scheme", "value": scheme}]})
+            self.open(self.url)
+            # Each colour as sRGB channels from 0 to 1, read back from a canvas, which
+            # takes every syntax a computed colour may have.
+            colours = self.js("""
+                const s = e => getComputedStyle(document.querySelector(e));
+                const canvas = document.createElement('canvas').getContext('2d', {willReadFrequently: true});
+                return [s('body').backgroundColor, s('.form').borderTopColor, s('.form h1').borderBottomColor,
+                        s('.form h1').backgroundColor].map(c => {
+                  canvas.fillStyle = c; canvas.fillRect(0, 0, 1, 1);
+                  return [...canvas.getImageData(0, 0, 1, 1).data].slice(0, 3).map(v => v / 255); });""")
+            lum = [0.2126 * r + 0.7152 * g + 0.0722 * b for r, g, b in
+                   ([c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4 for c in rgb] for rgb in colours)]
+            contrast = lambda a, b: (max(a, b) + 0.05) / (min(a, b) + 0.05)
+            with self.subTest(scheme=scheme):
+                self.assertGreaterEqual(contrast(lum[1], lum[0]), 3, "the outline against the page")
+                self.assertGreaterEqual(contrast(lum[2], lum[3]), 3, "the heading's line against the heading")
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
     def test_fetches_only_its_own_files(self):
         fetched = self.js("return performance.getEntriesByType('resource').map(e => e.name)")
         self.assertEqual(sorted(set(fetched) - {self.url + f for f in SITE_FILES}), [])
