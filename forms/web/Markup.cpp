@@ -9,10 +9,10 @@
 // form's caption, which is the page's title, on the first line, then its
 // markup, on one line.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <memory>
 
 #include "forms/Application.h"
 #include "forms/Forms.h"
@@ -21,7 +21,8 @@
 
 namespace {
 
-// Text as HTML keeps it, in an element's content or in a quoted attribute.
+// Text as HTML keeps it, in an element's content or in a quoted attribute,
+// and on one line.
 std::string Html(std::string_view Text) {
     std::string out;
     for (const char c : Text) {
@@ -30,16 +31,19 @@ std::string Html(std::string_view Text) {
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
+            case '\n': out += "&#10;"; break;
             default: out += c;
         }
     }
     return out;
 }
 
+// A length in CSS pixels: -3 is "-3px".
 std::string Px(int Value) {
     std::string css;
     if (Value < 0) css += '-';
-    text::AppendDecimal(css, static_cast<unsigned>(Value < 0 ? -Value : Value));
+    const auto magnitude = static_cast<unsigned>(Value);
+    text::AppendDecimal(css, Value < 0 ? 0u - magnitude : magnitude);
     return css + "px";
 }
 
@@ -140,7 +144,6 @@ public:
     void ShowMain() override { main_ = true; }
 
     void Add(const MarkupControl& Control) { controls_.push_back(&Control); }
-    bool IsMain() const { return main_; }
     const std::string& Caption() const { return caption_; }
 
     // The form inside the page's main landmark, for the screen readers that

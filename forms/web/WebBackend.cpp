@@ -45,8 +45,9 @@ EM_JS_DEPS(forms_web, "$UTF8ToString");
 EM_JS(int, forms_web_form, (const char* name, const char* caption, int controls), {
     var peers = Module.formsWeb || (Module.formsWeb = [null]);
     var panel = document.getElementById(UTF8ToString(name));
-    if (!panel || panel.className != "form") return 0;
-    var heading = panel.firstChild, client = panel.lastChild;
+    var heading = panel && panel.className == "form" && panel.querySelector("h1");
+    var client = heading && panel.querySelector(".client");
+    if (!client) return 0;
     if (heading.textContent != UTF8ToString(caption)) return -1;
     if (client.children.length > controls) return -2;
     peers.push({panel: panel, text: heading, client: client, stops: []});
@@ -64,8 +65,9 @@ EM_JS(int, forms_web_find, (int form, const char* name, const char* type, const 
     var peers = Module.formsWeb, parent = peers[form];
     var input = document.getElementById(UTF8ToString(name));
     if (!input || input.type != UTF8ToString(type) || !parent.client.contains(input)) return 0;
-    var caption = input.nextSibling;
-    if ((caption ? caption.textContent : input.getAttribute("aria-label") || "") != UTF8ToString(text)) return -1;
+    var box = input.type == "checkbox", caption = box ? input.nextSibling : null;
+    if ((box ? caption && caption.textContent : input.getAttribute("aria-label") || "") != UTF8ToString(text))
+        return -1;
     if (input.tabIndex >= 0) parent.stops.push(input);
     peers.push({box: caption ? input.parentNode : input, focus: input, input: input, text: caption, form: parent});
     return peers.length - 1;
