@@ -2,8 +2,8 @@
 // blocks for each power of two, filled from the top of the memory. A page
 // makes its one form at start and then only short strings, a few dozen
 // blocks in all, so rounding up to a power of two costs little memory, and
-// the module is 1.6 KB smaller than with emmalloc (1.8 KB of code, for a
-// general heap that splits and merges blocks).
+// the module carries none of the code of a general heap that splits and
+// merges blocks, as emmalloc does.
 #include <cstddef>
 #include <cstdint>
 #include <cerrno>

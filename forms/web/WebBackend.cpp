@@ -2,22 +2,24 @@
 
 #include <emscripten.h>
 
-#include <cstdint>
 #include <string>
 
 #include "forms/Application.h"
 #include "forms/Forms.h"
 #include "forms/StdCtrls.h"
-#include "text/Decimal.h"
 
-// The page's elements are made and read by the JavaScript functions below;
-// text crosses as UTF-8 and is always set as text, never as markup.
+// The page's elements are the markup that forms_web_page writes into the
+// page when it is built, from this same program (Markup.cpp): the browser
+// draws the window before the script arrives. The functions below find each
+// control's element by its name, check that it is what the design makes,
+// and take it over; text crosses as UTF-8 and is always set as text, never
+// as markup.
 //
-// Module.formsWeb is an array of peers, made by the first form: entry 0 is
-// null, so that no handle is 0, and every peer is kept under its index, its
-// handle (C++ passes handles, never pointers), until forms_web_remove sets
-// its entry to null. Every function below reads or writes only these fields:
-//   a form:      panel   the <section>, hidden until shown
+// Module.formsWeb is the one list of peers, made by the first form: entry 0
+// is null, so that no handle is 0, and every peer is kept under its index,
+// its handle, until forms_web_remove sets its entry to null. Every function
+// below reads or writes only these fields:
+//   a form:      panel   the <section>
 //                text    its heading, which shows the caption
 //                client  the client area, which holds the controls
 //                stops   the focusable elements of its tab stops, in tab order
@@ -28,6 +30,7 @@
 //                input   the <input> that holds the state or the text
 //                text    a check box's caption <span> (an edit box has none)
 //                form    the form peer it sits on
+//                checked a check box's state as its TCheckBox knows it
 
 // The functions below read C strings with the runtime's UTF8ToString, which
 // an Emscripten that has EM_JS_DEPS writes into the runtime only when a
@@ -36,85 +39,51 @@
 EM_JS_DEPS(forms_web, "$UTF8ToString");
 #endif
 
-// A form: its panel (hidden until shown), heading and client area; returns its handle.
-EM_JS(int, forms_web_form, (const char* name, int width, int height, const char* font, const char* back,
-                            const char* fore), {
+// Takes over the form of this name: its handle, or 0 where the page has no
+// such form, -1 where its heading shows another caption, -2 where it holds
+// more controls than the design's count.
+EM_JS(int, forms_web_form, (const char* name, const char* caption, int controls), {
     var peers = Module.formsWeb || (Module.formsWeb = [null]);
-    var panel = document.createElement("section");
-    panel.className = "form";
-    panel.id = UTF8ToString(name);
-    panel.hidden = true;
-    var heading = document.createElement("h1");
-    var client = document.createElement("div");
-    client.className = "client";
-    client.style.width = width + "px";
-    client.style.height = height + "px";
-    panel.style.font = UTF8ToString(font);
-    client.style.background = UTF8ToString(back);
-    client.style.color = UTF8ToString(fore);
-    panel.append(heading, client);
-    // The forms are the page's main content, for the landmarks a screen reader jumps between.
-    var main = document.querySelector("main") || document.body.appendChild(document.createElement("main"));
-    main.append(panel);
-    var form = {panel: panel, text: heading, client: client, stops: [], main: false};
-    peers.push(form);
+    var panel = document.getElementById(UTF8ToString(name));
+    var heading = panel && panel.className == "form" && panel.querySelector("h1");
+    var client = heading && panel.querySelector(".client");
+    if (!client) return 0;
+    if (heading.textContent != UTF8ToString(caption)) return -1;
+    if (client.children.length > controls) return -2;
+    peers.push({panel: panel, text: heading, client: client, stops: []});
     return peers.length - 1;
 });
 
-// A control's common part: its place in the client area and in the tab order.
-EM_JS(int, forms_web_place, (int form, int element, int left, int top, int width, int height, int tabStop), {
-    var peers = Module.formsWeb;
-    var parent = peers[form];
-    var peer = peers[element];
-    var box = peer.box;
-    box.style.left = left + "px";
-    box.style.top = top + "px";
-    box.style.width = width + "px";
-    box.style.height = height + "px";
-    peer.focus.tabIndex = tabStop ? 0 : -1;
-    peer.form = parent;
-    if (tabStop) parent.stops.push(peer.focus);
-    parent.client.append(box);
-    return element;
-});
-
-// A check box: a label that holds the box and its caption, so that a click
-// anywhere in its rectangle toggles it, as on the desktop. "change" comes
-// once for each change a user makes, by mouse or by the space bar, and never
-// for one made by code, which TCheckBox raises itself.
-// The listener tells C++ the box's handle, the index it is about to take,
-// and the state the user has left it in.
-EM_JS(int, forms_web_check_box, (const char* name, const char* caption, int checked), {
-    var peers = Module.formsWeb;
-    var handle = peers.length;
-    var label = document.createElement("label");
-    label.className = "check";
-    var input = document.createElement("input");
-    input.type = "checkbox";
-    input.id = UTF8ToString(name);
-    input.checked = checked != 0;
-    var text = document.createElement("span");
-    text.textContent = UTF8ToString(caption);
-    label.append(input, text);
-    input.addEventListener("change", function() { _forms_web_click(handle, input.checked); });
-    peers.push({box: label, focus: input, text: text, input: input});
-    return handle;
-});
-
-// A text box; a screen reader names it by `label` where that is not empty.
-EM_JS(int, forms_web_edit, (const char* name, const char* text, const char* label), {
-    var peers = Module.formsWeb;
-    var input = document.createElement("input");
-    input.type = "text";
-    input.className = "edit";
-    input.id = UTF8ToString(name);
-    var accessibleName = UTF8ToString(label);
-    if (accessibleName) input.setAttribute("aria-label", accessibleName);
-    input.autocomplete = "off";
-    input.spellcheck = false;
-    input.value = UTF8ToString(text);
-    peers.push({box: input, focus: input, input: input});
+// Takes over the control named `name` in the form's client area, where it
+// is an <input> of this type whose caption is `text`: a check box's is the
+// <span> after it, in the <label> that holds both, so that a click anywhere
+// in its rectangle toggles it, as on the desktop; a text box's is the name a
+// screen reader knows it by. Its handle, or 0 where the form has no such
+// input, -1 where its caption is another. The element gives its place in
+// the form's tab order.
+EM_JS(int, forms_web_find, (int form, const char* name, const char* type, const char* text), {
+    var peers = Module.formsWeb, parent = peers[form];
+    var input = document.getElementById(UTF8ToString(name));
+    if (!input || input.type != UTF8ToString(type) || !parent.client.contains(input)) return 0;
+    var box = input.type == "checkbox", caption = box ? input.nextSibling : null;
+    if ((box ? caption && caption.textContent : input.getAttribute("aria-label") || "") != UTF8ToString(text))
+        return -1;
+    if (input.tabIndex >= 0) parent.stops.push(input);
+    peers.push({box: caption ? input.parentNode : input, focus: input, input: input, text: caption, form: parent});
     return peers.length - 1;
+});
+
+// A check box's state as its TCheckBox has it, and its listener: "change"
+// comes once for each change a user makes, by mouse or by the space bar,
+// and never for one made by code, which TCheckBox raises itself. The
+// listener tells the box's TCheckBox the state the user has left it in.
+EM_JS(void, forms_web_check_box, (int handle, int checked, void* owner), {
+    var peer = Module.formsWeb[handle], input = peer.input;
+    peer.checked = checked != 0;
+    input.addEventListener("change", function() {
+        peer.checked = input.checked;
+        _forms_web_click(owner, input.checked);
+    });
 });
 
 EM_JS(void, forms_web_set_text, (int handle, const char* value), {
@@ -126,7 +95,7 @@ EM_JS(void, forms_web_set_text, (int handle, const char* value), {
 
 // The length in UTF-8 bytes of the text, which forms_web_copy_text then copies.
 // The browser's own encoder does the UTF-8, so that the runtime's need not
-// be in the page (266 B of gzip).
+// be in the page.
 EM_JS(int, forms_web_text_length, (int handle), {
     var peer = Module.formsWeb[handle];
     return new TextEncoder().encode(peer.text ? peer.text.textContent : peer.input.value).length;
@@ -141,14 +110,25 @@ EM_JS(void, forms_web_copy_text, (int handle, char* buffer, int size), {
     HEAPU8[buffer + bytes.length] = 0;
 });
 
-EM_JS(void, forms_web_set_checked, (int handle, int checked), { Module.formsWeb[handle].input.checked = checked != 0; });
+EM_JS(void, forms_web_set_checked, (int handle, int checked), {
+    var peer = Module.formsWeb[handle];
+    peer.input.checked = peer.checked = checked != 0;
+});
 
-// Shows the main form: its caption becomes the document's title, the first
-// tab stop takes the focus, and Tab and Shift+Tab go round the form's tab
-// stops in tab order, from the last back to the first, never out to the
-// browser's own bar.
+// Shows the main form, which the markup has drawn already: its caption is
+// the document's title, and Tab and Shift+Tab go round the form's tab stops
+// in tab order, from the last back to the first, never out to the browser's
+// own bar. A box the user changed before the module started is counted now,
+// through its listener, as its click would have been. The first tab stop
+// has the focus by the markup's autofocus, which the browser gives it as it
+// renders the page's first frame; where it has not given it by the frame's
+// animation callbacks, which come after (inside another site's frame, say),
+// the form gives it then, unless the user has put the focus in the form.
+// Asked for now, the focus would lay the page out inside the script, and
+// the browser would draw a frame between the script and the rest of the
+// page, which a start waits for.
 EM_JS(void, forms_web_show_main, (int handle), {
-    var form = Module.formsWeb[handle];
+    var peers = Module.formsWeb, form = peers[handle];
     form.main = true;
     document.title = form.text.textContent;
     form.panel.hidden = false;
@@ -164,7 +144,13 @@ EM_JS(void, forms_web_show_main, (int handle), {
             stops[next].focus();
         });
     }
-    if (form.stops.length > 0) form.stops[0].focus();
+    peers.forEach(function(peer) {
+        if (peer && peer.form == form && "checked" in peer && peer.input.checked != peer.checked)
+            peer.input.dispatchEvent(new Event("change"));
+    });
+    requestAnimationFrame(function() {
+        if (form.stops.length > 0 && !form.panel.contains(document.activeElement)) form.stops[0].focus();
+    });
 });
 
 EM_JS(void, forms_web_remove, (int handle), {
@@ -174,10 +160,13 @@ EM_JS(void, forms_web_remove, (int handle), {
     Module.formsWeb[handle] = null;
 });
 
+// The program cannot go on: its forms are hidden, since they would not
+// answer, and the page says why.
 EM_JS(void, forms_web_show_error, (const char* message), {
     var text = UTF8ToString(message);
     console.error(text);
-    showProblem(text);  // the page's (page.html.in), which says in its own language that it did not start
+    document.querySelectorAll(".form").forEach(function(form) { form.hidden = true; });
+    showProblem(text);  // the page's (loader.js), which says in its own language that it did not start
 });
 
 namespace forms::web {
@@ -186,55 +175,7 @@ namespace {
 
 Backend backend;
 
-// The design's system colours as CSS system colours, which follow the
-// browser's light or dark scheme as the page allows both.
-const char* SystemColorCss(TColor Color) {
-    switch (Color) {
-        case clWindow: return "Canvas";
-        case clWindowText: return "CanvasText";
-        case clBtnFace: return "ButtonFace";
-        default: return "Canvas";
-    }
-}
-
-// An RGB colour as CSS: 0x00BBGGRR is rgb(RR GG BB).
-std::string ColorCss(TColor Color) {
-    if (IsSystemColor(Color)) return SystemColorCss(Color);
-    const TRgb rgb = ColorToRgb(Color);
-    std::string css = "rgb(";
-    for (const int part : {rgb.Red, rgb.Green, rgb.Blue}) {
-        text::AppendDecimal(css, static_cast<unsigned>(part));
-        css += ' ';
-    }
-    css.back() = ')';
-    return css;
-}
-
-// Where the design's font has no glyph, such as for Chinese captions, these
-// supply it: Windows' fonts first, then macOS's, then the common Linux ones.
-constexpr const char* CjkFallback =
-    "\"Microsoft YaHei\", SimSun, \"PingFang SC\", \"Hiragino Sans GB\", \"Heiti SC\", "
-    "\"Noto Sans CJK SC\", \"Source Han Sans SC\", \"WenQuanYi Zen Hei\", \"WenQuanYi Micro Hei\", "
-    "\"Droid Sans Fallback\", sans-serif";
-
-// The CSS font shorthand for the design's font: "Tahoma" -11 is
-// `11px "Tahoma", "Microsoft YaHei", ...`: its em height, which is what CSS's
-// font-size means.
-std::string FontCss(const TFont& Font) {
-    std::string family = "\"";
-    for (char c : Font.Name) {
-        if (c == '"' || c == '\\') family += '\\';
-        family += c;
-    }
-    family += "\", ";
-    std::string css;
-    if (Font.Has(TFontStyle::fsItalic)) css += "italic ";
-    if (Font.Has(TFontStyle::fsBold)) css += "bold ";
-    text::AppendDecimal(css, static_cast<unsigned>(Font.EmHeight()));
-    return css + "px " + family + CjkFallback;
-}
-
-// The handle of one element this peer made, which goes with the peer.
+// The handle of one element this peer took over, which goes with the peer.
 class Element {
 public:
     explicit Element(int Handle) : handle_(Handle) {}
@@ -274,62 +215,46 @@ public:
     void ShowMain() override { forms_web_show_main(Handle()); }
 };
 
-// The boxes alive are listed, newest first, for the page's "change"
-// listener to find one by its handle.
 class WebCheckBox final : public WebControl<> {
 public:
-    WebCheckBox(int Handle, TCheckBox& Box) : WebControl(Handle), box_(Box), next_(first) { first = this; }
-    ~WebCheckBox() override {
-        for (WebCheckBox** at = &first; *at; at = &(*at)->next_)
-            if (*at == this) {
-                *at = next_;
-                break;
-            }
-    }
+    using WebControl::WebControl;
     void SetChecked(bool Checked) override { forms_web_set_checked(Handle(), Checked ? 1 : 0); }
-
-    // The component of the box with this handle; null for any other handle.
-    static TCheckBox* Find(int Handle) {
-        for (WebCheckBox* box = first; box; box = box->next_)
-            if (box->Handle() == Handle) return &box->box_;
-        return nullptr;
-    }
-
-private:
-    TCheckBox& box_;
-    WebCheckBox* next_;
-    static inline WebCheckBox* first = nullptr;
 };
 
-int Place(const TControl& Control, forms::native::Form& Parent, int Handle) {
-    const int form = static_cast<WebForm&>(Parent).Handle();
-    return forms_web_place(form, Handle, Control.Left, Control.Top, Control.Width, Control.Height,
-                           Control.TabStop ? 1 : 0);
+// Takes over the form's element of Control's name and this type and
+// caption, or says why the page's markup has none that fits: the markup and
+// the module are of different builds.
+template <class Peer>
+forms::native::Created<forms::native::Control> Take(const TControl& Control, forms::native::Form& Parent,
+                                                   const char* Type, const std::string& Caption, const char* Kind) {
+    const int handle =
+        forms_web_find(static_cast<WebForm&>(Parent).Handle(), Control.Name.c_str(), Type, Caption.c_str());
+    if (handle > 0) return std::make_unique<Peer>(handle);
+    return forms::native::Created<forms::native::Control>::Refused(
+        forms::Concat({"the page's markup has no ", Kind, handle == 0 ? " of that name" : " of that caption"}));
 }
 
 }  // namespace
 
-// The panel keeps the design's client size whatever the browser window's
-// size: nothing in it is laid out, so nothing moves when the window changes.
 forms::native::Created<forms::native::Form> Backend::CreateForm(TForm& Form, const forms::native::FormOptions&) {
     const std::string caption = Form.Caption;
-    auto form = std::make_unique<WebForm>(forms_web_form(Form.Name.c_str(), Form.ClientWidth, Form.ClientHeight,
-                                                         FontCss(Form.Font).c_str(), ColorCss(Form.Color).c_str(),
-                                                         ColorCss(Form.Font.Color).c_str()));
-    form->SetText(caption);
-    return form;
+    const int handle = forms_web_form(Form.Name.c_str(), caption.c_str(), Form.ControlCount());
+    if (handle > 0) return std::make_unique<WebForm>(handle);
+    return forms::native::Created<forms::native::Form>::Refused(
+        handle == 0    ? "the page's markup has no form of that name"
+        : handle == -1 ? "the page's markup has no form of that caption"
+                       : "the page's markup gives it more controls than its design");
 }
 
 forms::native::Created<forms::native::Control> Backend::CreateCheckBox(TCheckBox& Box, forms::native::Form& Parent) {
-    const std::string caption = Box.Caption;
-    const int handle = forms_web_check_box(Box.Name.c_str(), caption.c_str(), Box.Checked ? 1 : 0);
-    return std::make_unique<WebCheckBox>(Place(Box, Parent, handle), Box);
+    auto made = Take<WebCheckBox>(Box, Parent, "checkbox", Box.Caption, "check box");
+    if (made.Native)
+        forms_web_check_box(static_cast<WebCheckBox&>(*made.Native).Handle(), Box.Checked ? 1 : 0, &Box);
+    return made;
 }
 
 forms::native::Created<forms::native::Control> Backend::CreateEdit(TEdit& Edit, forms::native::Form& Parent) {
-    const std::string text = Edit.Text;
-    return std::make_unique<WebControl<>>(
-        Place(Edit, Parent, forms_web_edit(Edit.Name.c_str(), text.c_str(), Edit.AccessibleName.c_str())));
+    return Take<WebControl<>>(Edit, Parent, "text", Edit.AccessibleName, "text box");
 }
 
 forms::native::RunResult Backend::Run(forms::native::Form& Main) {
@@ -344,8 +269,5 @@ void Backend::ShowError(const forms::TError& Error) { forms_web_show_error(Error
 // The main block's Initialize() starts the program on a web page.
 void TApplication::Initialize() { Initialize(forms::web::backend); }
 
-// The page's "change" listener: the user has left the box with this handle
-// in state Checked.
-extern "C" EMSCRIPTEN_KEEPALIVE void forms_web_click(int Handle, bool Checked) {
-    if (TCheckBox* box = forms::web::WebCheckBox::Find(Handle)) box->Changed(Checked);
-}
+// A check box's "change" listener: the user has left Box in state Checked.
+extern "C" EMSCRIPTEN_KEEPALIVE void forms_web_click(TCheckBox* Box, bool Checked) { Box->Changed(Checked); }

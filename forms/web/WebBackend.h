@@ -1,7 +1,9 @@
 // The web back end: the browser's own event loop, and the page's elements
 // behind TForm, TCheckBox and TEdit: a <section> with a heading and a client
 // area for the form, a real <input type=checkbox> in its <label> for each
-// check box and a real <input type=text> for each edit box. Positions and
+// check box and a real <input type=text> for each edit box. The page's
+// markup holds them already, written from the same program when the page
+// was built (Markup.cpp), and the back end takes them over. Positions and
 // sizes are the design's numbers taken as CSS pixels, which the browser
 // already scales for the screen's density and for its own zoom, as Qt does
 // for its pixels. A page has no window to place, so a form sits where the

@@ -1,20 +1,50 @@
-// The page's script, which pack.js fills in and writes into the page: the
-// program's module, as a string of one character a byte, and the runtime
-// Emscripten writes for it, in a block and a function of their own, so that
-// the page's globals stay its own. The module comes first, which gzips
-// smaller than after the code. It is compiled and started at once, while the
-// page is still being read: nothing waits for a later task, and a page
-// opened from file:// fetches nothing, where the browser would refuse the
-// fetch of a .wasm.
+// The page's script, which pack.js fills in and writes into the page after
+// the forms' markup: the program's module, as a string of one character a
+// byte, and the runtime Emscripten writes for it, in a block and a function
+// of their own, so that the page's globals stay its own. The module comes
+// first, which gzips smaller than after the code. It is compiled and started
+// at once, while the page is still being read: nothing waits for a later
+// task, and a page opened from file:// fetches nothing, where the browser
+// would refuse the fetch of a .wasm. forms_web_page fills in the program's
+// texts: its description and its words for a start that failed and why.
 {
 let text = "@MODULE@";
 (function(wasm) {
-  // Why the module could not load or start (a browser without WebAssembly,
-  // say), in the page and in the console.
+  // The script runs: the page's note after it that says it did not is never
+  // drawn (page.html.in), and goes once the page has been read.
+  var root = document.documentElement;
+  root.className = "started";
+  document.addEventListener("DOMContentLoaded", function() {
+    root.querySelector(".blocked").remove();
+  });
+
+  // A note that the program did not start, in the page's language with the
+  // reason where it has one, then the English detail (the layer's and the
+  // browser's reasons are English only). The window stays as the markup
+  // drew it, but for a fault of the layer's, which hides it (WebBackend.cpp).
+  function showProblem(english, local) {
+    var note = document.createElement("p"), detail = document.createElement("span");
+    note.className = "error";
+    note.setAttribute("role", "alert");
+    note.append("@NOT_STARTED@ ");
+    if (local) {
+      var reason = document.createElement("span");
+      reason.textContent = local;
+      note.append(reason, " ");
+    }
+    detail.lang = "en";
+    detail.textContent = english;
+    note.append(detail);
+    document.body.append(note);
+  }
+
+  // Why the module could not load or start, in the page and in the console:
+  // a browser without WebAssembly, or one that does not compile it (a
+  // site's policy that refuses it, say).
   function fail(what) {
     console.error(what);
-    // showProblem is the page's (page.html.in).
-    showProblem("@DESCRIPTION@ could not start: " + what);
+    showProblem("@DESCRIPTION@ could not start: " + what,
+                !wasm ? "@NO_WEBASSEMBLY@" : what instanceof wasm.CompileError ? "@NOT_COMPILED@" : "");
   }
 
   function start() {

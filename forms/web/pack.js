@@ -1,13 +1,15 @@
-// Writes a web page from its markup (forms/web/page.html.in, as
-// forms_web_page configured it), forms/web/loader.js, the module that
-// Emscripten linked, the runtime it wrote for that module and the module of
-// forms/web/unpack.wat, which takes the first out of the page: one file, the
-// script inside the page, because a script in a file of its own costs a page
-// opened from file:// about half its time again. forms_web_page in
-// forms/web/CMakeLists.txt runs it after every link, with node and the
-// terser that forms/web/terser/package-lock.json pins.
+// Writes a web page from its template (forms/web/page.html.in, as
+// forms_web_page configured it), the forms' markup that the program wrote
+// with the layer's markup writer (Markup.cpp: the title on its first line,
+// the forms on its second), forms/web/loader.js (configured likewise), the
+// module that Emscripten linked, the runtime it wrote for that module and
+// the module of forms/web/unpack.wat, which takes the first out of the page:
+// one file, the script inside the page, because a script in a file of its
+// own costs a page opened from file:// about half its time again.
+// forms_web_page in forms/web/CMakeLists.txt runs it after every link, with
+// node and the minifiers that forms/web/minify/package-lock.json pins.
 //
-//   node pack.js PAGE LOADER RUNTIME.js MODULE.wasm UNPACK.wasm DESCRIPTION OUT.html OUT.csp
+//   node pack.js PAGE MARKUP LOADER RUNTIME.js MODULE.wasm UNPACK.wasm OUT.html OUT.csp
 //
 // OUT.csp gets the Content-Security-Policy that lets the page run, as a
 // server sends it: its one script element by its hash, and the compiling of
@@ -28,7 +30,9 @@
 // as the loader unpacks it and compared with the module, and the script is
 // checked for anything the parser would change.
 //
-// The loader with the runtime in it is minified by terser (Emscripten
+// The template's markup and style sheet are minified by html-minifier-terser
+// (with clean-css for the sheet) before anything is filled in. The loader
+// with the runtime in it is minified by terser (Emscripten
 // minifies its runtime only with the Closure compiler, which Debian does not
 // have). Every name inside the loader is its own, so terser may shorten them
 // all; and with pure_new it drops the heap views that no function of the
@@ -36,6 +40,7 @@
 "use strict";
 const crypto = require("crypto");
 const fs = require("fs");
+const htmlMinifier = require("html-minifier-terser");
 const terser = require("terser");
 
 function fail(message) {
@@ -79,9 +84,22 @@ function checkModuleString(text, bytes, unpack, unpackFile) {
 async function main() {
   const args = process.argv.slice(2);
   if (args.length !== 8)
-    fail("usage: node pack.js PAGE LOADER RUNTIME.js MODULE.wasm UNPACK.wasm DESCRIPTION OUT.html OUT.csp");
-  const [pageFile, loader, runtimeFile, moduleFile, unpackFile, description, out, outCsp] = args;
-  const page = fs.readFileSync(pageFile, "utf8");
+    fail("usage: node pack.js PAGE MARKUP LOADER RUNTIME.js MODULE.wasm UNPACK.wasm OUT.html OUT.csp");
+  const [pageFile, markupFile, loader, runtimeFile, moduleFile, unpackFile, out, outCsp] = args;
+  const lines = fs.readFileSync(markupFile, "utf8").split("\n");
+  if (lines.length !== 3 || lines[2] !== "" || !lines[1].startsWith("<"))
+    fail(`${markupFile} is not a title and the forms' markup, each on a line of its own`);
+  const [title, markup] = lines;
+  let page;
+  try {
+    page = await htmlMinifier.minify(fs.readFileSync(pageFile, "utf8"), {
+      collapseWhitespace: true, removeComments: true, minifyCSS: true});
+  } catch (e) {
+    fail(`html-minifier-terser cannot minify ${pageFile}: ${e.message}`);
+  }
+  for (const field of ["@TITLE@", "@MARKUP@", "<script>@SCRIPT@</script>"])
+    if (page.split(field).length !== 2) fail(`${pageFile} must hold ${field} once`);
+  page = page.replace("@TITLE@", () => title).replace("@MARKUP@", () => markup);
   // The loader's comments name its fields too.
   const template = fs.readFileSync(loader, "utf8").split("\n").filter(l => !l.trim().startsWith("//")).join("\n");
   const runtime = fs.readFileSync(runtimeFile, "utf8").trim();
@@ -92,15 +110,13 @@ async function main() {
          "WebAssembly.instantiate alone: is it Emscripten's MINIMAL_RUNTIME?");
   if (!/^var Module\s*=\s*Module;/.test(runtime))
     fail(`${runtimeFile} does not begin with 'var Module=Module;', which keeps ${loader}'s Module`);
-  if (page.split("\n@SCRIPT@</script>").length !== 2) fail(`${pageFile} must hold @SCRIPT@</script> once, on a line of its own`);
-  for (const field of ['"@MODULE@"', "@RUNTIME@", "@DESCRIPTION@", '"@UNPACK@"'])
+  for (const field of ['"@MODULE@"', "@RUNTIME@", '"@UNPACK@"'])
     if (template.split(field).length !== 2) fail(`${loader} must hold ${field} once, in code`);
   const module = fs.readFileSync(moduleFile);
   const text = moduleString(module);
   const unpack = fs.readFileSync(unpackFile);
   checkModuleString(text, module, unpack, unpackFile);
-  const script = template.replace("@DESCRIPTION@", () => JSON.stringify(description).slice(1, -1))
-    .replace("@RUNTIME@", () => runtime).replace('"@UNPACK@"', `[${unpack.join(",")}]`);
+  const script = template.replace("@RUNTIME@", () => runtime).replace('"@UNPACK@"', `[${unpack.join(",")}]`);
   // The module's string goes in after, so that terser need not read it.
   let code;
   try {

@@ -17,6 +17,7 @@ FACTS is the build's generated/facts.json (the product's name, version, app
 id, ... from packaging/Version.cmake); INSTALLED lists, one a line, the files
 cmake --install puts under the prefix, which the .deb holds under /usr.
 """
+import base64
 import hashlib
 import io
 import json
@@ -74,7 +75,7 @@ def zip_expected(version):
 
 def web_expected(version):
     folder = f"bindcalc-{version}-web/"
-    return [folder + name for name in ("bindcalc.png", "index.html")]
+    return [folder + name for name in ("bindcalc.png", "content-security-policy", "index.html")]
 
 
 def metainfo_path():
@@ -123,6 +124,11 @@ def contents(version, dist):
         page = z.read(f"bindcalc-{version}-web/index.html").decode("utf-8")
         check(page.startswith("\ufeff") and "<script src=" not in page and "WebAssembly" in page,
               "the web page is not one UTF-8 file with the module in its own script")
+        # The policy beside it lets that one script run, by its hash.
+        script = page[page.index("<script>") + len("<script>"):page.index("</script>")]
+        digest = base64.b64encode(hashlib.sha256(script.encode("utf-8")).digest()).decode()
+        policy = z.read(f"bindcalc-{version}-web/content-security-policy").decode("utf-8")
+        check(f"script-src 'sha256-{digest}' " in policy, f"the web ZIP's policy does not let its page's script run: {policy}")
 
     listing = run("dpkg-deb", "--contents", str(dist / names["deb"])).stdout.splitlines()
     files = sorted(line.split()[-1] for line in listing if not line.startswith("d"))

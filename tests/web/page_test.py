@@ -5,9 +5,13 @@ and Tab order, the value after every change of a box (the scenario table every
 UI test replays), typed text, the layout, its fonts and colours, what it
 fetches, the console, the size of what a visitor downloads, that it starts
 whatever charset a server names, and what a start with a design that does not
-fit, in a browser without WebAssembly or under a Content-Security-Policy that
-blocks its script or its module tells the user; and that it runs under the
-policy the build says it needs (POLICY_FILE, as a server would send it).
+fit, whose markup is another than its module's, in a browser without
+WebAssembly or under a Content-Security-Policy that blocks its script or its
+module tells the user; that it runs under the policy the build says it needs
+(POLICY_FILE, as a server would send it); and, served in two parts with a
+pause inside its script, as a slow link brings it, that the window is drawn
+in the pause as it is once started, with no note that the script did not
+run, and that boxes ticked in the pause are counted when the module starts.
 
 What the window must look like comes from the design itself, as the
 component layer reads it (COMMAND prints it with the scenario table).
@@ -19,8 +23,11 @@ import contextlib
 import gzip
 import json
 import pathlib
+import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
 from selenium.webdriver.common.action_chains import ActionChains
@@ -227,6 +234,30 @@ class Page(unittest.TestCase):
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
         self.assertLess(backgrounds["dark"], backgrounds["light"])
 
+    def test_the_form_is_framed_in_both_colour_schemes(self):
+        # Its outline and the line under its heading stand out from the page
+        # by at least 3:1, as a control's boundary must, in both schemes.
+        for scheme in ("light", "dark"):
+            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                                        {"features": [{"name": "prefers-color-scheme", "value": scheme}]})
+            self.open(self.url)
+            # Each colour as sRGB channels from 0 to 1, read back from a canvas, which
+            # takes every syntax a computed colour may have.
+            colours = self.js("""
+                const s = e => getComputedStyle(document.querySelector(e));
+                const canvas = document.createElement('canvas').getContext('2d', {willReadFrequently: true});
+                return [s('body').backgroundColor, s('.form').borderTopColor, s('.form h1').borderBottomColor,
+                        s('.form h1').backgroundColor].map(c => {
+                  canvas.fillStyle = c; canvas.fillRect(0, 0, 1, 1);
+                  return [...canvas.getImageData(0, 0, 1, 1).data].slice(0, 3).map(v => v / 255); });""")
+            lum = [0.2126 * r + 0.7152 * g + 0.0722 * b for r, g, b in
+                   ([c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4 for c in rgb] for rgb in colours)]
+            contrast = lambda a, b: (max(a, b) + 0.05) / (min(a, b) + 0.05)
+            with self.subTest(scheme=scheme):
+                self.assertGreaterEqual(contrast(lum[1], lum[0]), 3, "the outline against the page")
+                self.assertGreaterEqual(contrast(lum[2], lum[3]), 3, "the heading's line against the heading")
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
     def test_fetches_only_its_own_files(self):
         fetched = self.js("return performance.getEntriesByType('resource').map(e => e.name)")
         self.assertEqual(sorted(set(fetched) - {self.url + f for f in SITE_FILES}), [])
@@ -244,6 +275,42 @@ class Page(unittest.TestCase):
         errors = [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
         self.assertEqual(len(errors), 1, errors)
         self.assertIn(json.dumps(TABLE["broken"], ensure_ascii=False)[1:-1], errors[0])
+
+    # Pages whose markup is not the one their module was built with, as
+    # another build's would be: each is the built page with its markup
+    # changed, and the control the start must name.
+    DISAGREEING_MARKUP = (
+        # a control missing
+        (r'<label[^>]*><input type="checkbox" id="CheckBox3"[^>]*><span>[^<]*</span></label>', "", "CheckBox3"),
+        # another caption
+        (r'(id="CheckBox5"[^>]*><span>)[^<]*', r"\1x", "CheckBox5"),
+        # another kind of control
+        (r'type="text"( class="edit" id="Edit1")', r'type="checkbox"\1', "Edit1"),
+        # a control its design does not have
+        (r"</div></section>", '<input type="text" id="Edit2"></div></section>', "Form1"),
+        # another form
+        (r'id="Form1"', 'id="Form2"', "Form1"),
+    )
+
+    def test_markup_that_is_not_the_modules_is_reported(self):
+        page = (pathlib.Path(SITE) / "index.html").read_text(encoding="utf-8")
+        for pattern, replacement, control in self.DISAGREEING_MARKUP:
+            changed, count = re.subn(pattern, replacement, page, count=1)
+            self.assertEqual(count, 1, pattern)
+            with self.subTest(control=control), tempfile.TemporaryDirectory() as site:
+                (pathlib.Path(site) / "index.html").write_text(changed, encoding="utf-8")
+                shutil.copy(pathlib.Path(SITE) / "bindcalc.png", site)
+                with webpage.serve(site) as url:
+                    self.open(url, ready=".error")
+                    alerts = self.js(self.ALERTS_JS)
+                    errors = [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+                # Said once, in the page and the console, naming the control; the window that would not answer is hidden.
+                self.assertEqual(len(alerts), 1, alerts)
+                self.assertEqual(alerts[0][:2], ["zh-Hans", "计算器无法启动。 "])
+                self.assertIn(f"'{control}'", alerts[0][2])
+                self.assertEqual(len(errors), 1, errors)
+                self.assertIn(f"'{control}'", errors[0])
+                self.assertEqual(self.js("return [...document.querySelectorAll('.form')].filter(f => !f.hidden).length"), 0)
 
     def test_a_browser_without_webassembly_is_told(self):
         hide = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": "delete window.WebAssembly"})
@@ -305,6 +372,87 @@ class Page(unittest.TestCase):
         self.assertEqual(self.driver.title, CAPTION)
         self.toggle(8, "box")
         self.assertEqual(self.edit1(), "256")
+
+
+class Arriving(unittest.TestCase):
+    """The page as a slow link brings it: served in two parts, the pause
+    inside its script, so that the window's markup has arrived and the
+    script has not; driver.get returns as soon as the page begins."""
+
+    @classmethod
+    def setUpClass(cls):
+        page = (pathlib.Path(SITE) / "index.html").read_bytes()
+        script, end = page.index(b"<script>"), page.index(b"</script>")
+        cls.split = (script + end) // 2
+        cls._stack = contextlib.ExitStack()
+        cls.driver = cls._stack.enter_context(webpage.chromium(page_load_strategy="none"))
+        cls.driver.set_script_timeout(10)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls._stack.close()
+
+    def tearDown(self):
+        errors = [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+        self.assertEqual(errors, [], "console errors")
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def wait_for(self, condition):
+        self.driver.execute_async_script(
+            "const [condition, done] = arguments;"
+            "(function wait() { new Function(condition)() ? done() : setTimeout(wait, 5); })();", condition)
+
+    @contextlib.contextmanager
+    def paused(self):
+        """Opens the page, served in two parts, and yields in the pause, once
+        the window's markup is read; then lets the rest come and waits until
+        the page is read and started."""
+        with webpage.serve_held(SITE, self.split) as (url, release):
+            self.driver.get(url)
+            self.wait_for("return document.getElementById('Edit1')")
+            yield
+            # Still in the pause: the page is being read, and nothing of the script has run.
+            self.assertEqual(self.js("return [document.readyState, document.documentElement.className]"), ["loading", ""])
+            release.set()
+            self.wait_for("return document.readyState == 'complete'")
+
+    def test_draws_the_window_and_no_alarm_while_the_script_arrives(self):
+        with self.paused():
+            painted = self.driver.get_screenshot_as_png()
+            self.assertEqual(self.driver.title, CAPTION)
+            self.assertEqual(self.js("return document.querySelectorAll('.error, [role=alert]').length"), 0)
+            # Every control is there and on top at its centre, where a click lands.
+            on_top = self.js("return [...document.querySelectorAll('.client input')].map(e => {"
+                             " const r = e.getBoundingClientRect();"
+                             " return document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2) == e && e.id; })")
+            self.assertEqual(on_top, TAB_ORDER)
+            self.assertEqual(self.js("return document.activeElement.id"), TAB_ORDER[0])
+        # What was drawn in the pause is the window as it is once started.
+        self.assertEqual(self.js("return [document.getElementById('Edit1').value, document.activeElement.id]"),
+                         ["", TAB_ORDER[0]])
+        self.assertEqual(self.driver.get_screenshot_as_png(), painted)
+
+    def test_boxes_ticked_before_the_module_starts_are_counted(self):
+        # Each scenario's steps up to the first box changed a second time are
+        # made in the pause; Edit1 shows the last one's value once the module
+        # starts, and the rest of the steps follow as usual.
+        for scenario in TABLE["scenarios"]:
+            steps = scenario["steps"]
+            early = 1
+            while early < len(steps) and steps[early][0] not in [box for box, _ in steps[:early]]:
+                early += 1
+            with self.subTest(scenario=scenario["why"]):
+                with self.paused():
+                    for box, _ in steps[:early]:
+                        ActionChains(self.driver).click(self.driver.find_element(By.ID, f"CheckBox{box}")).perform()
+                    self.assertEqual(self.driver.find_element(By.ID, "Edit1").get_attribute("value"), "")
+                edit1 = self.driver.find_element(By.ID, "Edit1")
+                self.assertEqual(edit1.get_attribute("value"), steps[early - 1][1])
+                for box, want in steps[early:]:
+                    ActionChains(self.driver).click(self.driver.find_element(By.ID, f"CheckBox{box}")).perform()
+                    self.assertEqual(edit1.get_attribute("value"), want, f"after toggling CheckBox{box}")
 
 
 class Download(unittest.TestCase):

@@ -8,8 +8,10 @@ BINDCALC_CHROMEDRIVER say. Needs Selenium (Debian's python3-selenium, which
 
 import contextlib
 import functools
+import gzip
 import http.server
 import os
+import pathlib
 import shutil
 import tempfile
 import threading
@@ -33,9 +35,24 @@ def find_program(setting, *names):
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     headers_to_send = {}
     extensions_map = http.server.SimpleHTTPRequestHandler.extensions_map
+    encoding = None
 
     def log_message(self, *args):
         pass
+
+    def do_GET(self):
+        path = pathlib.Path(self.translate_path(self.path))
+        if path.is_dir():
+            path /= "index.html"
+        if self.encoding != "gzip" or not path.is_file():
+            return super().do_GET()
+        data = gzip.compress(path.read_bytes(), 9, mtime=0)
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(str(path)))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
 
     def end_headers(self):
         for name, value in self.headers_to_send.items():
@@ -44,12 +61,12 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 @contextlib.contextmanager
-def serve(directory, host="127.0.0.1", headers=None, types=None):
+def serve(directory, host="127.0.0.1", headers=None, types=None, encoding=None):
     """Serves directory on host (a loopback address) at a free port, with
     these headers on every response besides the server's own, and these
-    Content-Types for the file name endings they name; yields the site's
-    address."""
-    settings = {"headers_to_send": dict(headers or {}),
+    Content-Types for the file name endings they name, each file
+    gzip-compressed where encoding is "gzip"; yields the site's address."""
+    settings = {"headers_to_send": dict(headers or {}), "encoding": encoding,
                 "extensions_map": {**_QuietHandler.extensions_map, **(types or {})}}
     handler = functools.partial(type("Handler", (_QuietHandler,), settings), directory=str(directory))
     server = http.server.ThreadingHTTPServer((host, 0), handler)
@@ -62,11 +79,53 @@ def serve(directory, host="127.0.0.1", headers=None, types=None):
         server.server_close()
 
 
+class _HeldPageHandler(_QuietHandler):
+    """Sends index.html in two parts, as a slow link brings a page: the bytes
+    before `split`, then, once `release` is set, the rest."""
+    split = 0
+    release = None
+
+    def do_GET(self):
+        if self.path.split("?")[0] not in ("/", "/index.html"):
+            return super().do_GET()
+        data = (pathlib.Path(self.directory) / "index.html").read_bytes()
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data[:self.split])
+        self.wfile.flush()
+        self.release.wait(60)
+        self.wfile.write(data[self.split:])
+
+
 @contextlib.contextmanager
-def chromium(width=800, height=600, flags=()):
+def serve_held(directory, split, host="127.0.0.1"):
+    """Serves directory as serve() does, but its page in two parts with a
+    pause between them (_HeldPageHandler); yields the site's address and the
+    threading.Event that ends the pause. The pause ends at the latest when
+    the server stops."""
+    release = threading.Event()
+    settings = {"split": split, "release": release}
+    handler = functools.partial(type("Handler", (_HeldPageHandler,), settings), directory=str(directory))
+    server = http.server.ThreadingHTTPServer((host, 0), handler)
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    try:
+        yield f"http://{host}:{server.server_address[1]}/", release
+    finally:
+        release.set()
+        server.shutdown()
+        server.server_close()
+
+
+@contextlib.contextmanager
+def chromium(width=800, height=600, flags=(), page_load_strategy="normal"):
     """A headless Chromium with a fresh profile, its console kept for get_log,
-    and any more command-line flags."""
+    and any more command-line flags. With the page load strategy "none",
+    driver.get returns as soon as the navigation has begun."""
     options = webdriver.ChromeOptions()
+    options.page_load_strategy = page_load_strategy
     options.binary_location = find_program("BINDCALC_CHROMIUM", "chromium", "chromium-browser")
     profile = tempfile.mkdtemp(prefix="bindcalc-chromium-")
     # No background connections: the page needs none, and a closed network
