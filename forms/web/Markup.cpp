@@ -16,6 +16,7 @@
 
 #include "forms/Application.h"
 #include "forms/Forms.h"
+#include "forms/Native.h"
 #include "forms/StdCtrls.h"
 #include "text/Decimal.h"
 
