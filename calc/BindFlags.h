@@ -13,7 +13,6 @@ struct BindFlag {
     int Position;                // 1 to 8; also the order in which states are read
     std::string_view CheckBox;   // name of the check box that shows this row
     std::string_view Caption;    // UTF-8, exactly as the window shows it
-    std::string_view Meaning;    // what the caption says, in English, for the manuals and the README
     std::int32_t Weight;         // a distinct power of two
 };
 
@@ -22,14 +21,14 @@ inline constexpr std::size_t BindFlagCount = 8;
 // Row 8 weighs 256, not 128: bit 7 belongs to no restriction, so the
 // value lies in 0..127 or 256..383 and never has bit 7 set.
 inline constexpr std::array<BindFlag, BindFlagCount> BindFlags{{
-    {1, "CheckBox1", "禁止丢", "may not be dropped", 1},
-    {2, "CheckBox2", "禁止交易", "may not be traded", 2},
-    {3, "CheckBox3", "禁止存", "may not be stored", 4},
-    {4, "CheckBox4", "禁止修", "may not be repaired", 8},
-    {5, "CheckBox5", "禁止出售", "may not be sold", 16},
-    {6, "CheckBox6", "禁止爆出", "is not dropped when its holder is killed", 32},
-    {7, "CheckBox7", "丢弃消失", "vanishes when dropped", 64},
-    {8, "CheckBox8", "禁止摆摊", "may not be offered at a stall", 256},
+    {1, "CheckBox1", "禁止丢", 1},
+    {2, "CheckBox2", "禁止交易", 2},
+    {3, "CheckBox3", "禁止存", 4},
+    {4, "CheckBox4", "禁止修", 8},
+    {5, "CheckBox5", "禁止出售", 16},
+    {6, "CheckBox6", "禁止爆出", 32},
+    {7, "CheckBox7", "丢弃消失", 64},
+    {8, "CheckBox8", "禁止摆摊", 256},
 }};
 
 // Every weight added together: the largest value there is (383).

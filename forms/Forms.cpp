@@ -4,6 +4,9 @@
 
 namespace design = forms::design;
 
+const forms::native::Wording forms::native::EnglishWording{"cannot create the ", "window", "control", " '", "'", ": "};
+const forms::native::Wording forms::native::ChineseWording{"无法创建", "窗口", "控件", "“", "”", "："};
+
 // --- TForm ------------------------------------------------------------------
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {}
@@ -156,14 +159,8 @@ bool TForm::HandleNeeded(forms::native::Backend& Platform, bool OwnTaskbarButton
     error_ = {};  // what an earlier call could not make, this one tries afresh
     windowFault_ = false;
     // The window or control the system refused, with the system's reason,
-    // in the user's language: "cannot create the window 'Form1': Access is
-    // denied. (error 5)", or "无法创建窗口“Form1”：拒绝访问。（错误 5）".
-    struct Wording {
-        std::string_view CannotCreate, Window, Control, Open, Close, Because;
-    };
-    static constexpr Wording english{"cannot create the ", "window", "control", " '", "'", ": "};
-    static constexpr Wording chinese{"无法创建", "窗口", "控件", "“", "”", "："};
-    const Wording& words = Platform.UserLanguage() == forms::native::Language::Chinese ? chinese : english;
+    // in the user's language.
+    const forms::native::Wording& words = Platform.UserWording();
     auto refused = [&](std::string_view Kind, std::string_view Refused, std::string_view Why) {
         windowFault_ = true;
         return Fail({words.CannotCreate, Kind, words.Open, Refused, words.Close, Why.empty() ? "" : words.Because, Why});

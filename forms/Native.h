@@ -88,9 +88,17 @@ struct Created {
     std::string Reason;
 };
 
-// The languages the layer's own messages are written in: the rare ones that
-// tell the user why the program cannot start or go on.
-enum class Language { English, Chinese };
+// The layer's own words in the rare message that tells the user why a
+// window cannot be made, around the window's name and the system's reason:
+// "cannot create the window 'Form1': Access is denied. (error 5)", or on a
+// Chinese system "无法创建窗口“Form1”：拒绝访问。（错误 5）". A platform hands
+// the core the one its user reads, so one that never shows Chinese (the
+// page) carries none.
+struct Wording {
+    std::string_view CannotCreate, Window, Control, Open, Close, Because;
+};
+extern const Wording EnglishWording;
+extern const Wording ChineseWording;
 
 // A platform. TApplication calls Start, then makes the forms on it, runs the
 // loop for the main one and, once it is closed and the forms are freed, Quit.
@@ -113,9 +121,9 @@ public:
     virtual void ShowError(const forms::TError& Error) = 0;
     // Frees what Start made, after a Run that came back Closed.
     virtual void Quit() = 0;
-    // The language of the platform's user, which the layer's messages are
-    // shown in: Chinese where the user's system is Chinese.
-    virtual Language UserLanguage() const { return Language::English; }
+    // The words of the layer's messages in the language of the platform's
+    // user: Chinese where the user's system is Chinese.
+    virtual const Wording& UserWording() const { return EnglishWording; }
 };
 
 // Writes "Title: message" and a line break to standard error, for a back end

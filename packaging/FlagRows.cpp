@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "calc/BindFlags.h"
+#include "calc/BindMeanings.h"
 
 int main(int argc, char** argv) {
     const bool chinese = argc == 2 && std::string_view(argv[1]) == "--chinese";
@@ -15,9 +16,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto column = [](std::string_view Text) { std::printf("%.*s\t", static_cast<int>(Text.size()), Text.data()); };
-    for (const calc::BindFlag& flag : calc::BindFlags) {
+    for (std::size_t i = 0; i < calc::BindFlagCount; ++i) {
+        const calc::BindFlag& flag = calc::BindFlags[i];
         std::printf("%d\t", flag.Position);
-        if (!chinese) column(flag.Meaning);
+        if (!chinese) column(calc::BindMeanings[i].Meaning);
         column(flag.Caption);
         std::printf("%d\n", static_cast<int>(flag.Weight));
     }

@@ -282,11 +282,11 @@ void Backend::ShowError(const forms::TError& Error) {
     else forms::native::WriteError(program_.Title, Error);
 }
 
-// The language Qt's own texts are loaded in (Start): the session's first.
-forms::native::Language Backend::UserLanguage() const {
+// In the language Qt's own texts are loaded in (Start): the session's first.
+const forms::native::Wording& Backend::UserWording() const {
     const QStringList languages = QLocale().uiLanguages();
-    return !languages.isEmpty() && languages.first().startsWith(QLatin1String("zh")) ? forms::native::Language::Chinese
-                                                                                       : forms::native::Language::English;
+    return !languages.isEmpty() && languages.first().startsWith(QLatin1String("zh")) ? forms::native::ChineseWording
+                                                                                       : forms::native::EnglishWording;
 }
 
 forms::native::Created<forms::native::Form> Backend::CreateForm(TForm& Form, const forms::native::FormOptions& Options) {

@@ -19,7 +19,7 @@ namespace forms::win32 {
 
 namespace {
 
-// The back end's own texts in the user's language (UserLanguage): a
+// The back end's own texts in the user's language (UserWording): a
 // system's reason with its code, "Access is denied. (error 5)" or
 // "拒绝访问。（错误 5）", and what the message loop says when it must stop.
 struct Wording {
@@ -503,8 +503,8 @@ forms::native::RunResult Backend::Run(forms::native::Form& Main) {
     }
 }
 
-forms::native::Language Backend::UserLanguage() const {
-    return UserReadsChinese() ? forms::native::Language::Chinese : forms::native::Language::English;
+const forms::native::Wording& Backend::UserWording() const {
+    return UserReadsChinese() ? forms::native::ChineseWording : forms::native::EnglishWording;
 }
 
 // The reason goes to standard error as well: a GUI program usually has none,

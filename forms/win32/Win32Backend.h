@@ -26,7 +26,7 @@ public:
     forms::native::Created<forms::native::Control> CreateEdit(TEdit& Edit, forms::native::Form& Parent) override;
     forms::native::RunResult Run(forms::native::Form& Main) override;
     void ShowError(const forms::TError& Error) override;
-    forms::native::Language UserLanguage() const override;
+    const forms::native::Wording& UserWording() const override;
     void Quit() override {}
 
 private:

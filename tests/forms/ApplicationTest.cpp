@@ -62,7 +62,7 @@ public:
     std::string Refuse;                  // the name of a window to refuse
     std::string Reason;                  // the reason it is refused with
     forms::native::RunResult Result;     // what Run comes back with
-    forms::native::Language Speaks = forms::native::Language::English;  // its user's language
+    const forms::native::Wording* Speaks = &forms::native::EnglishWording;  // its user's language
     std::vector<Peer*> Boxes;            // the check boxes' peers, in the order made
     Peer* Edit = nullptr;                // the last edit box's
     int Crossings = 0;                   // calls on the peers, all together
@@ -90,7 +90,7 @@ public:
     }
     void ShowError(const forms::TError& E) override { Calls.push_back("show " + E.Message); }
     void Quit() override { Calls.push_back("quit"); }
-    forms::native::Language UserLanguage() const override { return Speaks; }
+    const forms::native::Wording& UserWording() const override { return *Speaks; }
 
 private:
     template <class P>
@@ -188,28 +188,29 @@ TEST(Application, AChangeOfANativeBoxReachesTheNativeEditInOneCrossingOut) {
 // platform is not quit: the program ends with exit code 1 and its forms
 // still made.
 TEST(Application, AFailureIsShownOnThePlatformAndEndsWithExitCode1) {
-    using forms::native::Language;
+    const forms::native::Wording* const English = &forms::native::EnglishWording;
+    const forms::native::Wording* const Chinese = &forms::native::ChineseWording;
     const forms::native::RunResult closed{};
     const forms::native::RunResult failed{forms::native::RunResult::Failed, {"the loop broke", 0}};
     const struct Case {
         const char* Refuse;
         const char* Reason;
         forms::native::RunResult Result;
-        Language Speaks;
+        const forms::native::Wording* Speaks;
         const char* Shown;
     } cases[] = {
-        {"Form1", "out of handles", closed, Language::English, "show cannot create the window 'Form1': out of handles"},
+        {"Form1", "out of handles", closed, English, "show cannot create the window 'Form1': out of handles"},
         // The platform said nothing.
-        {"Form1", "", closed, Language::English, "show cannot create the window 'Form1'"},
-        {"CheckBox3", "out of handles", closed, Language::English,
+        {"Form1", "", closed, English, "show cannot create the window 'Form1'"},
+        {"CheckBox3", "out of handles", closed, English,
          "show cannot create the control 'CheckBox3': out of handles"},
         // The last control.
-        {"Edit1", "out of handles", closed, Language::English, "show cannot create the control 'Edit1': out of handles"},
-        {"", "", failed, Language::English, "show the loop broke"},
+        {"Edit1", "out of handles", closed, English, "show cannot create the control 'Edit1': out of handles"},
+        {"", "", failed, English, "show the loop broke"},
         // A Chinese system: the layer's words in Chinese around the system's own.
-        {"Form1", "拒绝访问。（错误 5）", closed, Language::Chinese, "show 无法创建窗口“Form1”：拒绝访问。（错误 5）"},
-        {"Form1", "", closed, Language::Chinese, "show 无法创建窗口“Form1”"},
-        {"Edit1", "拒绝访问。（错误 5）", closed, Language::Chinese, "show 无法创建控件“Edit1”：拒绝访问。（错误 5）"},
+        {"Form1", "拒绝访问。（错误 5）", closed, Chinese, "show 无法创建窗口“Form1”：拒绝访问。（错误 5）"},
+        {"Form1", "", closed, Chinese, "show 无法创建窗口“Form1”"},
+        {"Edit1", "拒绝访问。（错误 5）", closed, Chinese, "show 无法创建控件“Edit1”：拒绝访问。（错误 5）"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Shown);
