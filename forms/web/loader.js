@@ -49,8 +49,9 @@ let text = "@MODULE@";
 
   function start() {
     if (!wasm) throw "this browser has no WebAssembly";
-    // A character of the string is one byte of the module (pack.js says
-    // how), so every one is below 256. The string goes as UTF-8 into a memory of
+    // A character of the string is one byte of the module XORed with a mask
+    // that pack.js chooses and writes in place of "@MASK@" (it says why),
+    // so every one is below 256. The string goes as UTF-8 into a memory of
     // its own, at most two bytes a character, where the module of
     // unpack.wat, whose bytes pack.js writes in place of "@UNPACK@", writes
     // the module's bytes over it and returns their count.
@@ -58,7 +59,7 @@ let text = "@MODULE@";
     var memory = new wasm.Memory({initial: (utf8.length >> 16) + 1});
     new Uint8Array(memory.buffer).set(utf8);
     var unpacker = new wasm.Instance(new wasm.Module(new Uint8Array("@UNPACK@")), {js: {memory: memory}});
-    var Module = {wasm: new Uint8Array(memory.buffer, 0, unpacker.exports.unpack(utf8.length))};
+    var Module = {wasm: new Uint8Array(memory.buffer, 0, unpacker.exports.unpack(utf8.length, "@MASK@"))};
     // The runtime instantiates Module.wasm through WebAssembly.instantiate,
     // which would finish in a later task; this one does it now.
     var WebAssembly = {
