@@ -435,24 +435,27 @@ class Arriving(unittest.TestCase):
         self.assertEqual(self.driver.get_screenshot_as_png(), painted)
 
     def test_boxes_ticked_before_the_module_starts_are_counted(self):
-        # Each scenario's steps up to the first box changed a second time are
-        # made in the pause; Edit1 shows the last one's value once the module
-        # starts, and the rest of the steps follow as usual.
+        # Each scenario made in the pause up to a cut, the rest once the
+        # module has started: Edit1 shows the value of the last step in the
+        # pause, even where a box went back to where it was (256, then 0),
+        # and the rest follow as usual. The cuts: every step, and the steps
+        # up to the first box changed a second time.
         for scenario in TABLE["scenarios"]:
             steps = scenario["steps"]
-            early = 1
-            while early < len(steps) and steps[early][0] not in [box for box, _ in steps[:early]]:
-                early += 1
-            with self.subTest(scenario=scenario["why"]):
-                with self.paused():
-                    for box, _ in steps[:early]:
+            again = 1
+            while again < len(steps) and steps[again][0] not in [box for box, _ in steps[:again]]:
+                again += 1
+            for early in sorted({again, len(steps)}):
+                with self.subTest(scenario=scenario["why"], early=early):
+                    with self.paused():
+                        for box, _ in steps[:early]:
+                            ActionChains(self.driver).click(self.driver.find_element(By.ID, f"CheckBox{box}")).perform()
+                        self.assertEqual(self.driver.find_element(By.ID, "Edit1").get_attribute("value"), "")
+                    edit1 = self.driver.find_element(By.ID, "Edit1")
+                    self.assertEqual(edit1.get_attribute("value"), steps[early - 1][1])
+                    for box, want in steps[early:]:
                         ActionChains(self.driver).click(self.driver.find_element(By.ID, f"CheckBox{box}")).perform()
-                    self.assertEqual(self.driver.find_element(By.ID, "Edit1").get_attribute("value"), "")
-                edit1 = self.driver.find_element(By.ID, "Edit1")
-                self.assertEqual(edit1.get_attribute("value"), steps[early - 1][1])
-                for box, want in steps[early:]:
-                    ActionChains(self.driver).click(self.driver.find_element(By.ID, f"CheckBox{box}")).perform()
-                    self.assertEqual(edit1.get_attribute("value"), want, f"after toggling CheckBox{box}")
+                        self.assertEqual(edit1.get_attribute("value"), want, f"after toggling CheckBox{box}")
 
 
 class Download(unittest.TestCase):
