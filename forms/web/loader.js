@@ -19,22 +19,17 @@ let text = "@MODULE@";
   });
 
   // A note that the program did not start, in the page's language with the
-  // reason where it has one, then the English detail (the layer's and the
+  // reason where it has one, and no space between its sentences, as that
+  // language is written, then the English detail (the layer's and the
   // browser's reasons are English only). The window stays as the markup
   // drew it, but for a fault of the layer's, which hides it (WebBackend.cpp).
   function showProblem(english, local) {
     var note = document.createElement("p"), detail = document.createElement("span");
     note.className = "error";
     note.setAttribute("role", "alert");
-    note.append("@NOT_STARTED@ ");
-    if (local) {
-      var reason = document.createElement("span");
-      reason.textContent = local;
-      note.append(reason, " ");
-    }
     detail.lang = "en";
     detail.textContent = english;
-    note.append(detail);
+    note.append("@NOT_STARTED@" + (local || ""), detail);
     document.body.append(note);
   }
 
