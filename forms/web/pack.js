@@ -40,6 +40,10 @@
 // have). Every name inside the loader is its own, so terser may shorten them
 // all; and with pure_new it drops the heap views that no function of the
 // back end reads, since making a typed array has no effect but the array.
+// The minified script begins with the compile hint that its functions are
+// called as the page loads (allFunctionsCalledOnLoad, which Chromium reads):
+// the engine then compiles them with the script, where it would stop at the
+// first call of each, inside the start, to read it again and compile it.
 "use strict";
 const crypto = require("crypto");
 const fs = require("fs");
@@ -72,13 +76,12 @@ function moduleString(bytes, mask) {
 // does, with the module of unpack.wat (the file unpackFile) and the mask.
 function checkModuleString(text, bytes, mask, unpack, unpackFile) {
   const back = new Function(`"use strict"; return "${text}";`)();
-  const utf8 = new TextEncoder().encode(back);
-  const memory = new WebAssembly.Memory({initial: (utf8.length >> 16) + 1});
-  new Uint8Array(memory.buffer).set(utf8);
+  const memory = new WebAssembly.Memory({initial: (back.length >> 15) + 1});
+  const utf8 = new TextEncoder().encodeInto(back, new Uint8Array(memory.buffer)).written;
   let out;
   try {
     const unpacker = new WebAssembly.Instance(new WebAssembly.Module(unpack), {js: {memory}});
-    out = new Uint8Array(memory.buffer, 0, unpacker.exports.unpack(utf8.length, mask));
+    out = new Uint8Array(memory.buffer, 0, unpacker.exports.unpack(utf8, mask));
   } catch (e) {
     fail(`${unpackFile} does not unpack as the loader has it: ${e.message}`);
   }
@@ -137,7 +140,7 @@ async function main() {
     fail(`terser cannot minify ${loader} with ${runtimeFile} in it: ${e.message}`);
   }
   if (code.split('"@MODULE@"').length !== 2) fail(`terser's script does not hold "@MODULE@" once`);
-  const packed = code.replace("@MODULE@", () => text);
+  const packed = "//# allFunctionsCalledOnLoad\n" + code.replace("@MODULE@", () => text);
   // What the HTML parser would change or end early, outside the module's string too.
   const changed = packed.match(/\0|\r|<\/script|<!--/i);
   if (changed) fail(`the script holds ${JSON.stringify(changed[0])}, which the page's parser would not keep`);
