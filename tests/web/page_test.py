@@ -264,22 +264,23 @@ class Page(unittest.TestCase):
         fetched = self.js("return performance.getEntriesByType('resource').map(e => e.name)")
         self.assertEqual(sorted(set(fetched) - {self.url + f for f in SITE_FILES}), [])
 
-    # The page's messages: [the language of the note, its text in that
-    # language, its English detail] for each.
-    ALERTS_JS = ("return [...document.querySelectorAll('[role=alert]')].map(e => [e.closest('[lang]').lang,"
-                 " [...e.childNodes].filter(n => n.lang != 'en').map(n => n.textContent).join(''),"
-                 " e.querySelector('[lang=en]').textContent])")
+    # A note of the page as [its language, its text in that language, its
+    # English detail], and the page's messages as such notes.
+    NOTE_JS = ("e => [e.closest('[lang]').lang, [...e.childNodes].filter(n => n.lang != 'en').map(n => n.textContent)"
+               ".join(''), e.querySelector('[lang=en]').textContent]")
+    ALERTS_JS = f"return [...document.querySelectorAll('[role=alert]')].map({NOTE_JS})"
     NOT_STARTED = "计算器无法启动。"
 
-    def assert_one_note(self, alerts, *causes):
-        """alerts are one note that says in Chinese that the calculator did
-        not start and, where causes are given, a reason naming each, with no
-        space after a full-width stop or comma; returns its English detail."""
-        self.assertEqual(len(alerts), 1, alerts)
-        language, local, english = alerts[0]
+    def assert_one_note(self, notes, *causes, opening=NOT_STARTED):
+        """notes are one note in Chinese that begins with opening (that the
+        calculator did not start) and, where causes are given, goes on with a
+        reason naming each, with no space after a full-width stop or comma;
+        returns its English detail."""
+        self.assertEqual(len(notes), 1, notes)
+        language, local, english = notes[0]
         self.assertEqual(language, "zh-Hans")
-        self.assertTrue(local.startswith(self.NOT_STARTED), local)
-        reason = local[len(self.NOT_STARTED):]
+        self.assertTrue(local.startswith(opening), local)
+        reason = local[len(opening):]
         self.assertEqual(bool(reason), bool(causes), local)
         for cause in causes:
             self.assertIn(cause, reason)
@@ -349,18 +350,12 @@ class Page(unittest.TestCase):
         self.driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": True})
         try:
             self.driver.get(self.url)
-            notes = self.driver.execute_cdp_cmd("Runtime.evaluate", {"returnByValue": True, "expression": """
-                [...document.querySelectorAll('.error')].filter(e => e.getClientRects().length).map(e =>
-                  [e.closest('[lang]').lang, [...e.childNodes].filter(n => n.lang != 'en').map(n => n.textContent).join(''),
-                   e.querySelector('[lang=en]').textContent])"""})["result"]["value"]
+            shown = f"[...document.querySelectorAll('.error')].filter(e => e.getClientRects().length).map({self.NOTE_JS})"
+            notes = self.driver.execute_cdp_cmd("Runtime.evaluate", {"returnByValue": True, "expression": shown})
         finally:
             self.driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": False})
-        self.assertEqual(len(notes), 1, notes)
-        language, local, english = notes[0]
-        self.assertEqual(language, "zh-Hans")
-        self.assertIn("JavaScript", local)
-        self.assertNotRegex(local, r"[。，）] ")
-        self.assertIn("needs JavaScript turned on: without it, it cannot compute", english)
+        self.assertIn("needs JavaScript turned on: without it, it cannot compute",
+                      self.assert_one_note(notes["result"]["value"], "JavaScript", opening=""))
 
     def test_starts_whatever_charset_the_server_names(self):
         # The page's byte order mark outweighs the server's charset: without
