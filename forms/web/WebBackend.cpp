@@ -30,7 +30,7 @@
 //                input   the <input> that holds the state or the text
 //                text    a check box's caption <span> (an edit box has none)
 //                form    the form peer it sits on
-//                checked a check box's state as its TCheckBox knows it
+//                early   whether the user changed a check box before the module started
 
 // The functions below read C strings with the runtime's UTF8ToString, which
 // an Emscripten that has EM_JS_DEPS writes into the runtime only when a
@@ -73,17 +73,21 @@ EM_JS(int, forms_web_find, (int form, const char* name, const char* type, const 
     return peers.length - 1;
 });
 
-// A check box's state as its TCheckBox has it, and its listener: "change"
-// comes once for each change a user makes, by mouse or by the space bar,
-// and never for one made by code, which TCheckBox raises itself. The
-// listener tells the box's TCheckBox the state the user has left it in.
-EM_JS(void, forms_web_check_box, (int handle, int checked, void* owner), {
-    var peer = Module.formsWeb[handle], input = peer.input;
-    peer.checked = checked != 0;
-    input.addEventListener("change", function() {
-        peer.checked = input.checked;
-        _forms_web_click(owner, input.checked);
-    });
+// A check box's listener: "change" comes once for each change a user
+// makes, by mouse or by the space bar, and never for one made by code,
+// which TCheckBox raises itself. The listener tells the box's TCheckBox the
+// state the user has left it in. Whether the user changed the box before
+// the module started, even back to where it was, only the box's dirty
+// checkedness knows, which no property shows: a box follows its checked
+// attribute until the user or the code changes it. So the attribute is
+// turned over and back, and the box has been changed where its state stayed
+// as it was. Nothing may set the box before.
+EM_JS(void, forms_web_check_box, (int handle, void* owner), {
+    var peer = Module.formsWeb[handle], input = peer.input, was = input.checked;
+    input.defaultChecked = !input.defaultChecked;
+    peer.early = input.checked == was;
+    input.defaultChecked = !input.defaultChecked;
+    input.addEventListener("change", function() { _forms_web_click(owner, input.checked); });
 });
 
 EM_JS(void, forms_web_set_text, (int handle, const char* value), {
@@ -111,22 +115,22 @@ EM_JS(void, forms_web_copy_text, (int handle, char* buffer, int size), {
 });
 
 EM_JS(void, forms_web_set_checked, (int handle, int checked), {
-    var peer = Module.formsWeb[handle];
-    peer.input.checked = peer.checked = checked != 0;
+    Module.formsWeb[handle].input.checked = checked != 0;
 });
 
 // Shows the main form, which the markup has drawn already: its caption is
 // the document's title, and Tab and Shift+Tab go round the form's tab stops
 // in tab order, from the last back to the first, never out to the browser's
-// own bar. A box the user changed before the module started is counted now,
-// through its listener, as its click would have been. The first tab stop
-// has the focus by the markup's autofocus, which the browser gives it as it
-// renders the page's first frame; where it has not given it by the frame's
-// animation callbacks, which come after (inside another site's frame, say),
-// the form gives it then, unless the user has put the focus in the form.
-// Asked for now, the focus would lay the page out inside the script, and
-// the browser would draw a frame between the script and the rest of the
-// page, which a start waits for.
+// own bar. Every box the user changed before the module started, even one
+// ticked and cleared again, is counted now, through its listener, as its
+// click would have been. The first tab stop has the focus by the markup's
+// autofocus, which the browser gives it as it renders the page's first
+// frame; where it has not given it by the frame's animation callbacks,
+// which come after (inside another site's frame, say), the form gives it
+// then, unless the user has put the focus in the form. Asked for now, the
+// focus would lay the page out inside the script, and the browser would
+// draw a frame between the script and the rest of the page, which a start
+// waits for.
 EM_JS(void, forms_web_show_main, (int handle), {
     var peers = Module.formsWeb, form = peers[handle];
     form.main = true;
@@ -145,8 +149,7 @@ EM_JS(void, forms_web_show_main, (int handle), {
         });
     }
     peers.forEach(function(peer) {
-        if (peer && peer.form == form && "checked" in peer && peer.input.checked != peer.checked)
-            peer.input.dispatchEvent(new Event("change"));
+        if (peer && peer.form == form && peer.early) peer.input.dispatchEvent(new Event("change"));
     });
     requestAnimationFrame(function() {
         if (form.stops.length > 0 && !form.panel.contains(document.activeElement)) form.stops[0].focus();
@@ -249,7 +252,7 @@ forms::native::Created<forms::native::Form> Backend::CreateForm(TForm& Form, con
 forms::native::Created<forms::native::Control> Backend::CreateCheckBox(TCheckBox& Box, forms::native::Form& Parent) {
     auto made = Take<WebCheckBox>(Box, Parent, "checkbox", Box.Caption, "check box");
     if (made.Native)
-        forms_web_check_box(static_cast<WebCheckBox&>(*made.Native).Handle(), Box.Checked ? 1 : 0, &Box);
+        forms_web_check_box(static_cast<WebCheckBox&>(*made.Native).Handle(), &Box);
     return made;
 }
 

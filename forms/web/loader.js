@@ -19,22 +19,17 @@ let text = "@MODULE@";
   });
 
   // A note that the program did not start, in the page's language with the
-  // reason where it has one, then the English detail (the layer's and the
+  // reason where it has one, and no space between its sentences, as that
+  // language is written, then the English detail (the layer's and the
   // browser's reasons are English only). The window stays as the markup
   // drew it, but for a fault of the layer's, which hides it (WebBackend.cpp).
   function showProblem(english, local) {
     var note = document.createElement("p"), detail = document.createElement("span");
     note.className = "error";
     note.setAttribute("role", "alert");
-    note.append("@NOT_STARTED@ ");
-    if (local) {
-      var reason = document.createElement("span");
-      reason.textContent = local;
-      note.append(reason, " ");
-    }
     detail.lang = "en";
     detail.textContent = english;
-    note.append(detail);
+    note.append("@NOT_STARTED@" + (local || ""), detail);
     document.body.append(note);
   }
 
@@ -49,16 +44,17 @@ let text = "@MODULE@";
 
   function start() {
     if (!wasm) throw "this browser has no WebAssembly";
-    // A character of the string is one byte of the module (pack.js says
-    // how), so every one is below 256. The string goes as UTF-8 into a memory of
-    // its own, at most two bytes a character, where the module of
-    // unpack.wat, whose bytes pack.js writes in place of "@UNPACK@", writes
-    // the module's bytes over it and returns their count.
-    var utf8 = new TextEncoder().encode(text);
-    var memory = new wasm.Memory({initial: (utf8.length >> 16) + 1});
-    new Uint8Array(memory.buffer).set(utf8);
+    // A character of the string is one byte of the module XORed with a mask
+    // that pack.js chooses and writes in place of "@MASK@" (it says why),
+    // so every one is below 256. The browser's encoder writes the string as
+    // UTF-8 straight into a memory of its own, at most two bytes a
+    // character, where the module of unpack.wat, whose bytes pack.js writes
+    // in place of "@UNPACK@", writes the module's bytes over it and returns
+    // their count.
+    var memory = new wasm.Memory({initial: (text.length >> 15) + 1});
+    var utf8 = new TextEncoder().encodeInto(text, new Uint8Array(memory.buffer)).written;
     var unpacker = new wasm.Instance(new wasm.Module(new Uint8Array("@UNPACK@")), {js: {memory: memory}});
-    var Module = {wasm: new Uint8Array(memory.buffer, 0, unpacker.exports.unpack(utf8.length))};
+    var Module = {wasm: new Uint8Array(memory.buffer, 0, unpacker.exports.unpack(utf8, "@MASK@"))};
     // The runtime instantiates Module.wasm through WebAssembly.instantiate,
     // which would finish in a later task; this one does it now.
     var WebAssembly = {

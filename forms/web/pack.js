@@ -22,13 +22,16 @@
 // into LF, ends the script at "</script" and reads "<!--" as the start of
 // a comment-like block in which the end tag no longer ends it, so a '/' or
 // a '!' after '<' is escaped as well ("\/", "\!", which are the same
-// characters to JavaScript). The characters from 128 to 255 are two bytes
-// each in UTF-8, so the page starts with a byte order mark, which makes
-// every browser read it as UTF-8 whatever a server says, and the loader
-// takes them out of it with unpack.wat's module, as their UTF-8. Before the
-// page is written, the string is read back as JavaScript reads it, unpacked
-// as the loader unpacks it and compared with the module, and the script is
-// checked for anything the parser would change.
+// characters to JavaScript). Each byte is XORed with the same mask first,
+// the one of the 256 whose string gzips smallest: NUL is among the module's
+// commonest bytes and its escape costs, and the mask gives it a character
+// that needs none. The characters from 128 to 255 are two bytes each in
+// UTF-8, so the page starts with a byte order mark, which makes every
+// browser read it as UTF-8 whatever a server says, and the loader takes them
+// out of it with unpack.wat's module, as their UTF-8. Before the page is
+// written, the string is read back as JavaScript reads it, unpacked as the
+// loader unpacks it and compared with the module, and the script is checked
+// for anything the parser would change.
 //
 // The template's markup and style sheet are minified by html-minifier-terser
 // (with clean-css for the sheet) before anything is filled in. The loader
@@ -37,11 +40,16 @@
 // have). Every name inside the loader is its own, so terser may shorten them
 // all; and with pure_new it drops the heap views that no function of the
 // back end reads, since making a typed array has no effect but the array.
+// The minified script begins with the compile hint that its functions are
+// called as the page loads (allFunctionsCalledOnLoad, which Chromium reads):
+// the engine then compiles them with the script, where it would stop at the
+// first call of each, inside the start, to read it again and compile it.
 "use strict";
 const crypto = require("crypto");
 const fs = require("fs");
 const htmlMinifier = require("html-minifier-terser");
 const terser = require("terser");
+const zlib = require("zlib");
 
 function fail(message) {
   process.stderr.write(`pack.js: ${message}\n`);
@@ -51,29 +59,29 @@ function fail(message) {
 const ESCAPES = {0x0a: "\\n", 0x0d: "\\r", 0x22: '\\"', 0x5c: "\\\\"};
 const isDigit = b => b >= 0x30 && b <= 0x39;
 
-// The module's bytes as the text of a string literal.
-function moduleString(bytes) {
+// The module's bytes, each XORed with mask, as the text of a string literal.
+function moduleString(bytes, mask) {
+  const moved = bytes.map(b => b ^ mask);
   const parts = [];
-  for (let i = 0; i < bytes.length; i++) {
-    const b = bytes[i];
-    if (b === 0) parts.push(isDigit(bytes[i + 1]) ? "\\x00" : "\\0");  // "\01" would be one character, 1
-    else if ((b === 0x2f || b === 0x21) && bytes[i - 1] === 0x3c) parts.push("\\" + String.fromCharCode(b));
+  for (let i = 0; i < moved.length; i++) {
+    const b = moved[i];
+    if (b === 0) parts.push(isDigit(moved[i + 1]) ? "\\x00" : "\\0");  // "\01" would be one character, 1
+    else if ((b === 0x2f || b === 0x21) && moved[i - 1] === 0x3c) parts.push("\\" + String.fromCharCode(b));
     else parts.push(ESCAPES[b] || String.fromCharCode(b));
   }
   return parts.join("");
 }
 
 // Reads the string back as JavaScript does and unpacks it as the loader
-// does, with the module of unpack.wat (the file unpackFile).
-function checkModuleString(text, bytes, unpack, unpackFile) {
+// does, with the module of unpack.wat (the file unpackFile) and the mask.
+function checkModuleString(text, bytes, mask, unpack, unpackFile) {
   const back = new Function(`"use strict"; return "${text}";`)();
-  const utf8 = new TextEncoder().encode(back);
-  const memory = new WebAssembly.Memory({initial: (utf8.length >> 16) + 1});
-  new Uint8Array(memory.buffer).set(utf8);
+  const memory = new WebAssembly.Memory({initial: (back.length >> 15) + 1});
+  const utf8 = new TextEncoder().encodeInto(back, new Uint8Array(memory.buffer)).written;
   let out;
   try {
     const unpacker = new WebAssembly.Instance(new WebAssembly.Module(unpack), {js: {memory}});
-    out = new Uint8Array(memory.buffer, 0, unpacker.exports.unpack(utf8.length));
+    out = new Uint8Array(memory.buffer, 0, unpacker.exports.unpack(utf8, mask));
   } catch (e) {
     fail(`${unpackFile} does not unpack as the loader has it: ${e.message}`);
   }
@@ -110,13 +118,20 @@ async function main() {
          "WebAssembly.instantiate alone: is it Emscripten's MINIMAL_RUNTIME?");
   if (!/^var Module\s*=\s*Module;/.test(runtime))
     fail(`${runtimeFile} does not begin with 'var Module=Module;', which keeps ${loader}'s Module`);
-  for (const field of ['"@MODULE@"', "@RUNTIME@", '"@UNPACK@"'])
+  for (const field of ['"@MODULE@"', "@RUNTIME@", '"@MASK@"', '"@UNPACK@"'])
     if (template.split(field).length !== 2) fail(`${loader} must hold ${field} once, in code`);
   const module = fs.readFileSync(moduleFile);
-  const text = moduleString(module);
+  let best = null;
+  for (let mask = 0; mask < 256; mask++) {
+    const text = moduleString(module, mask);
+    const size = zlib.gzipSync(text, {level: 9}).length;
+    if (!best || size < best.size) best = {mask, text, size};
+  }
+  const {mask, text} = best;
   const unpack = fs.readFileSync(unpackFile);
-  checkModuleString(text, module, unpack, unpackFile);
-  const script = template.replace("@RUNTIME@", () => runtime).replace('"@UNPACK@"', `[${unpack.join(",")}]`);
+  checkModuleString(text, module, mask, unpack, unpackFile);
+  const script = template.replace("@RUNTIME@", () => runtime).replace('"@MASK@"', mask)
+    .replace('"@UNPACK@"', `[${unpack.join(",")}]`);
   // The module's string goes in after, so that terser need not read it.
   let code;
   try {
@@ -125,7 +140,7 @@ async function main() {
     fail(`terser cannot minify ${loader} with ${runtimeFile} in it: ${e.message}`);
   }
   if (code.split('"@MODULE@"').length !== 2) fail(`terser's script does not hold "@MODULE@" once`);
-  const packed = code.replace("@MODULE@", () => text);
+  const packed = "//# allFunctionsCalledOnLoad\n" + code.replace("@MODULE@", () => text);
   // What the HTML parser would change or end early, outside the module's string too.
   const changed = packed.match(/\0|\r|<\/script|<!--/i);
   if (changed) fail(`the script holds ${JSON.stringify(changed[0])}, which the page's parser would not keep`);

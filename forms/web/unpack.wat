@@ -1,8 +1,8 @@
 ;; Takes the program's module out of the page's string (pack.js writes it and
 ;; says how, loader.js runs this): the loader encodes the string as UTF-8 into
-;; the memory it gives, where each character, one byte of the module, is one
-;; byte below 128 and two from 128 to 255; this writes the module's bytes over
-;; them from the start and returns their count. The same loop in the page's
+;; the memory it gives, where each character, one byte of the module XORed
+;; with the mask, is one byte below 128 and two from 128 to 255; this writes
+;; the module's bytes over them from the start and returns their count. The same loop in the page's
 ;; script would run in the engine's interpreter, since a script's first and
 ;; only pass comes before the engine compiles it, and takes longer there than
 ;; the encoding, this module's compile and its run together (the benchmark
@@ -10,8 +10,8 @@
 ;; budget).
 (module
   (import "js" "memory" (memory 1))
-  ;; utf8: the length of the UTF-8 at 0.
-  (func (export "unpack") (param $utf8 i32) (result i32)
+  ;; utf8: the length of the UTF-8 at 0; mask: the byte each character was XORed with.
+  (func (export "unpack") (param $utf8 i32) (param $mask i32) (result i32)
     (local $in i32) (local $out i32) (local $c i32)
     (block $done
       (loop $next
@@ -25,7 +25,7 @@
                                   (i32.and (i32.load8_u (local.get $in)) (i32.const 63))))
             (local.set $in (i32.add (local.get $in) (i32.const 1)))))
         ;; The output never passes the input: one byte out for one or two in.
-        (i32.store8 (local.get $out) (local.get $c))
+        (i32.store8 (local.get $out) (i32.xor (local.get $c) (local.get $mask)))
         (local.set $out (i32.add (local.get $out) (i32.const 1)))
         (br $next)))
     (local.get $out)))

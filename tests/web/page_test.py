@@ -6,12 +6,14 @@ UI test replays), typed text, the layout, its fonts and colours, what it
 fetches, the console, the size of what a visitor downloads, that it starts
 whatever charset a server names, and what a start with a design that does not
 fit, whose markup is another than its module's, in a browser without
-WebAssembly or under a Content-Security-Policy that blocks its script or its
-module tells the user; that it runs under the policy the build says it needs
+JavaScript or WebAssembly or under a Content-Security-Policy that blocks its
+script or its module tells the user, in Chinese with the reason and then in
+English; that it runs under the policy the build says it needs
 (POLICY_FILE, as a server would send it); and, served in two parts with a
 pause inside its script, as a slow link brings it, that the window is drawn
 in the pause as it is once started, with no note that the script did not
-run, and that boxes ticked in the pause are counted when the module starts.
+run, and that boxes changed in the pause, even back to where they were, are
+counted when the module starts.
 
 What the window must look like comes from the design itself, as the
 component layer reads it (COMMAND prints it with the scenario table).
@@ -262,14 +264,33 @@ class Page(unittest.TestCase):
         fetched = self.js("return performance.getEntriesByType('resource').map(e => e.name)")
         self.assertEqual(sorted(set(fetched) - {self.url + f for f in SITE_FILES}), [])
 
-    # The page's messages: [the language of the note, its Chinese, its English detail] for each.
-    ALERTS_JS = ("return [...document.querySelectorAll('[role=alert]')].map(e => [e.closest('[lang]').lang,"
-                 " e.firstChild.textContent, e.querySelector('[lang=en]').textContent])")
+    # A note of the page as [its language, its text in that language, its
+    # English detail], and the page's messages as such notes.
+    NOTE_JS = ("e => [e.closest('[lang]').lang, [...e.childNodes].filter(n => n.lang != 'en').map(n => n.textContent)"
+               ".join(''), e.querySelector('[lang=en]').textContent]")
+    ALERTS_JS = f"return [...document.querySelectorAll('[role=alert]')].map({NOTE_JS})"
+    NOT_STARTED = "计算器无法启动。"
+
+    def assert_one_note(self, notes, *causes, opening=NOT_STARTED):
+        """notes are one note in Chinese that begins with opening (that the
+        calculator did not start) and, where causes are given, goes on with a
+        reason naming each, with no space after a full-width stop or comma;
+        returns its English detail."""
+        self.assertEqual(len(notes), 1, notes)
+        language, local, english = notes[0]
+        self.assertEqual(language, "zh-Hans")
+        self.assertTrue(local.startswith(opening), local)
+        reason = local[len(opening):]
+        self.assertEqual(bool(reason), bool(causes), local)
+        for cause in causes:
+            self.assertIn(cause, reason)
+        self.assertNotRegex(local, r"[。，）] ")
+        return english
 
     def test_a_broken_design_is_reported(self):
         self.open(self.broken_url, ready=".error")
         # In Chinese that it did not start, then the layer's English line and reason.
-        self.assertEqual(self.js(self.ALERTS_JS), [["zh-Hans", "计算器无法启动。 ", TABLE["broken"]]])
+        self.assertEqual(self.assert_one_note(self.js(self.ALERTS_JS)), TABLE["broken"])
         self.assertEqual(self.js("return [...document.querySelectorAll('.form')].filter(f => !f.hidden).length"), 0)
         # It goes to the console too, as the one error there.
         errors = [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
@@ -305,9 +326,7 @@ class Page(unittest.TestCase):
                     alerts = self.js(self.ALERTS_JS)
                     errors = [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
                 # Said once, in the page and the console, naming the control; the window that would not answer is hidden.
-                self.assertEqual(len(alerts), 1, alerts)
-                self.assertEqual(alerts[0][:2], ["zh-Hans", "计算器无法启动。 "])
-                self.assertIn(f"'{control}'", alerts[0][2])
+                self.assertIn(f"'{control}'", self.assert_one_note(alerts))
                 self.assertEqual(len(errors), 1, errors)
                 self.assertIn(f"'{control}'", errors[0])
                 self.assertEqual(self.js("return [...document.querySelectorAll('.form')].filter(f => !f.hidden).length"), 0)
@@ -319,12 +338,24 @@ class Page(unittest.TestCase):
             alerts = self.js(self.ALERTS_JS)
         finally:
             self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": hide["identifier"]})
-        self.assertEqual(len(alerts), 1, alerts)
-        self.assertEqual(alerts[0][:2], ["zh-Hans", "计算器无法启动。 "])
-        self.assertIn("could not start: this browser has no WebAssembly", alerts[0][2])
+        self.assertIn("could not start: this browser has no WebAssembly", self.assert_one_note(alerts, "WebAssembly"))
         errors = [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
         self.assertEqual(len(errors), 1, errors)
         self.assertIn("this browser has no WebAssembly", errors[0])
+
+    def test_a_browser_without_javascript_is_told(self):
+        # The noscript note alone, in Chinese and then in English, under the
+        # window the markup drew. The page is read through DevTools, which
+        # evaluates where the page's own scripts may not run.
+        self.driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": True})
+        try:
+            self.driver.get(self.url)
+            shown = f"[...document.querySelectorAll('.error')].filter(e => e.getClientRects().length).map({self.NOTE_JS})"
+            notes = self.driver.execute_cdp_cmd("Runtime.evaluate", {"returnByValue": True, "expression": shown})
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": False})
+        self.assertIn("needs JavaScript turned on: without it, it cannot compute",
+                      self.assert_one_note(notes["result"]["value"], "JavaScript", opening=""))
 
     def test_starts_whatever_charset_the_server_names(self):
         # The page's byte order mark outweighs the server's charset: without
@@ -354,17 +385,15 @@ class Page(unittest.TestCase):
         for policy in ("script-src 'self'", "default-src 'self'", POLICY.replace("'sha256-", "'sha256-x")):
             with self.subTest(policy=policy):
                 alerts, errors = self.open_with_policy(policy, ".error")
-                self.assertEqual(len(alerts), 1, alerts)
-                self.assertEqual(alerts[0][:2], ["zh-Hans", "计算器无法启动。 "])
-                self.assertIn("could not start: the browser did not run the page's script", alerts[0][2])
+                self.assertIn("could not start: the browser did not run the page's script",
+                              self.assert_one_note(alerts, "Content-Security-Policy"))
                 self.assertTrue(self.js("return getComputedStyle(document.querySelector('.blocked')).display != 'none'"))
                 self.assertTrue(errors and all("Content Security Policy" in e for e in errors), errors)
 
     def test_a_policy_that_refuses_its_module_is_reported(self):
         alerts, errors = self.open_with_policy(POLICY.replace(" 'wasm-unsafe-eval'", ""), ".error")
-        self.assertEqual(len(alerts), 1, alerts)
-        self.assertEqual(alerts[0][:2], ["zh-Hans", "计算器无法启动。 "])
-        self.assertIn("could not start: CompileError", alerts[0][2])
+        self.assertIn("could not start: CompileError",
+                      self.assert_one_note(alerts, "WebAssembly", "Content-Security-Policy"))
         self.assertTrue(errors, "the console says why")
 
     def test_works_from_file(self):
@@ -435,24 +464,27 @@ class Arriving(unittest.TestCase):
         self.assertEqual(self.driver.get_screenshot_as_png(), painted)
 
     def test_boxes_ticked_before_the_module_starts_are_counted(self):
-        # Each scenario's steps up to the first box changed a second time are
-        # made in the pause; Edit1 shows the last one's value once the module
-        # starts, and the rest of the steps follow as usual.
+        # Each scenario made in the pause up to a cut, the rest once the
+        # module has started: Edit1 shows the value of the last step in the
+        # pause, even where a box went back to where it was (256, then 0),
+        # and the rest follow as usual. The cuts: every step, and the steps
+        # up to the first box changed a second time.
         for scenario in TABLE["scenarios"]:
             steps = scenario["steps"]
-            early = 1
-            while early < len(steps) and steps[early][0] not in [box for box, _ in steps[:early]]:
-                early += 1
-            with self.subTest(scenario=scenario["why"]):
-                with self.paused():
-                    for box, _ in steps[:early]:
+            again = 1
+            while again < len(steps) and steps[again][0] not in [box for box, _ in steps[:again]]:
+                again += 1
+            for early in sorted({again, len(steps)}):
+                with self.subTest(scenario=scenario["why"], early=early):
+                    with self.paused():
+                        for box, _ in steps[:early]:
+                            ActionChains(self.driver).click(self.driver.find_element(By.ID, f"CheckBox{box}")).perform()
+                        self.assertEqual(self.driver.find_element(By.ID, "Edit1").get_attribute("value"), "")
+                    edit1 = self.driver.find_element(By.ID, "Edit1")
+                    self.assertEqual(edit1.get_attribute("value"), steps[early - 1][1])
+                    for box, want in steps[early:]:
                         ActionChains(self.driver).click(self.driver.find_element(By.ID, f"CheckBox{box}")).perform()
-                    self.assertEqual(self.driver.find_element(By.ID, "Edit1").get_attribute("value"), "")
-                edit1 = self.driver.find_element(By.ID, "Edit1")
-                self.assertEqual(edit1.get_attribute("value"), steps[early - 1][1])
-                for box, want in steps[early:]:
-                    ActionChains(self.driver).click(self.driver.find_element(By.ID, f"CheckBox{box}")).perform()
-                    self.assertEqual(edit1.get_attribute("value"), want, f"after toggling CheckBox{box}")
+                        self.assertEqual(edit1.get_attribute("value"), want, f"after toggling CheckBox{box}")
 
 
 class Download(unittest.TestCase):
