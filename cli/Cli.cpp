@@ -2,6 +2,7 @@
 // of item data. Everything is checked before anything is written, so standard
 // output holds complete, right answers or nothing.
 #include "calc/BindParse.h"
+#include "cli/BatchDecoder.h"
 #include "cli/CliText.h"
 #include "cli/Io.h"
 #include "cli/Messages.h"

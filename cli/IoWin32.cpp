@@ -2,12 +2,12 @@
 // goes out as UTF-16 to a console, whatever its code page, and as UTF-8 bytes
 // with CRLF line ends to a pipe or a file, where another program (Notepad,
 // say) will read it.
-#include "calc/BindFlags.h"
 #include "cli/Io.h"
 #include "cli/Messages.h"
 
 #include <windows.h>
 
+#include "text/Decimal.h"
 #include "text/Utf16.h"
 
 namespace cli {
@@ -157,9 +157,7 @@ std::string IoErrorReason() {
         --n;
     std::string reason = text::Narrow({text, static_cast<std::size_t>(n)});
     if (text != nullptr) LocalFree(text);
-    std::string number;
-    calc::AppendDecimal(number, LastError);
-    return reason.empty() ? Format(Tr("system error %s"), {number}) : reason;
+    return reason.empty() ? Format(Tr("system error %s"), {text::Decimal(LastError)}) : reason;
 }
 
 namespace {

@@ -1,6 +1,6 @@
 // The quick path of `decode -`: the line almost every input is made of, a
 // value of one to three digits without leading zeros and then LF or CRLF,
-// read and answered in one step. Private to cli/: included by CliText.cpp
+// read and answered in one step. Private to cli/: included by BatchDecoder.cpp
 // for the build's own instructions, and by QuickLinesAvx2.cpp, which is
 // compiled for AVX2 and chosen at run time on a processor that has it.
 //
@@ -10,7 +10,7 @@
 // including on a processor without AVX2.
 #pragma once
 
-#include "cli/CliText.h"
+#include "cli/BatchDecoder.h"
 
 #include <cstdint>
 #include <cstring>
@@ -63,8 +63,8 @@ using Keyed = BatchDecoder::ReadyLines::Keyed;
 // keys of the valid lines apart ("383\r" is the only kind without its LF in
 // them), times a place's 16 bytes. (h >> 21) * 16 is (h >> 17) & ~15: one
 // shift and one mask, where the index would take a shift more, a cost paid
-// on every line. This multiplier was found by trying odd numbers until
-// those 512 landed in 512 different places of the 2048.
+// on every line. Any odd multiplier that sends those 512 to 512 different
+// places will do: ValidKeysShareNoSlot checks this one when it compiles.
 constexpr std::uint32_t KeyHash = 0x16DD40BDu;
 constexpr int KeyShift = 32 - 11;
 [[gnu::always_inline]] constexpr std::size_t KeyPlaceOffset(std::uint64_t Key) {

@@ -1,7 +1,7 @@
 // decode - is fed whatever blocks the reads return; its answer must not depend
 // on where they end. The whole program is run in cases.toml; this covers the
 // block edges a command line cannot reach.
-#include "cli/CliText.h"
+#include "cli/BatchDecoder.h"
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 // - a quoted input is valid UTF-8 with no control characters.
 #include "calc/BindParse.h"
 #include "text/Utf8.h"
+#include "cli/BatchDecoder.h"
 #include "cli/CliText.h"
 
 #include <cstdint>
