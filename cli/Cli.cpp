@@ -88,13 +88,17 @@ std::string HelpText() {
     return help;
 }
 
-// The copyright line in the user's language, the holder's name as it is: in
-// English it is BINDCALC_COPYRIGHT, word for word.
+// The copyright line in the user's language, the holder named in it too:
+// the one translation is Chinese, so a translated line names the holder as
+// BINDCALC_PUBLISHER_ZH_CN does. In English it is BINDCALC_COPYRIGHT, word
+// for word.
 static_assert(std::string_view(BINDCALC_COPYRIGHT) == "Copyright (c) " BINDCALC_COPYRIGHT_YEAR " " BINDCALC_PUBLISHER,
               "packaging/Version.cmake: BINDCALC_COPYRIGHT no longer has the form VersionText writes");
 std::string VersionText() {
-    return "bindcalc-cli " BINDCALC_VERSION_TEXT "\n" +
-           Format(Tr("Copyright (c) %s %s\n"), {BINDCALC_COPYRIGHT_YEAR, BINDCALC_PUBLISHER}) + Tr("License: MIT\n");
+    const char* const english = N_("Copyright (c) %s %s\n");
+    const char* const line = Tr(english);
+    const char* const holder = line == english ? BINDCALC_PUBLISHER : BINDCALC_PUBLISHER_ZH_CN;
+    return "bindcalc-cli " BINDCALC_VERSION_TEXT "\n" + Format(line, {BINDCALC_COPYRIGHT_YEAR, holder}) + Tr("License: MIT\n");
 }
 
 void Complain(std::string_view Where, std::string_view What) {
