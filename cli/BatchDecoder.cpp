@@ -15,16 +15,17 @@ namespace cli {
 
 namespace {
 
-// One line of `decode -`: VALUE<TAB>CAPTION,CAPTION or its JSON object.
-void AppendBatchLine(std::string& Out, std::int32_t Value, bool Json) {
+// A valid value's answer, as Answer and Json have it.
+void AppendAnswer(std::string& Out, std::int32_t Value, LineAnswer Answer, bool Json) {
+    if (Answer == LineAnswer::None) return;
     if (Json) return AppendJsonValue(Out, Value);
-    Out += calc::BindValueText(Value);
-    Out += '\t';
-    bool first = true;
-    for (const calc::BindFlag* row : calc::DecodeBindValue(Value)) {
-        if (!first) Out += ',';
-        first = false;
-        Out += row->Caption;
+    if (Answer == LineAnswer::Keyed) {
+        // VALUE<TAB>CAPTION,CAPTION: what decode - has always written.
+        Out += calc::BindValueText(Value);
+        Out += '\t';
+        AppendCaptions(Out, Value, ",");
+    } else {
+        AppendCaptions(Out, Value, CellJoin);
     }
     Out += '\n';
 }
@@ -118,15 +119,17 @@ static_assert(ValidKeysShareNoSlot(), "KeyHash sends two valid lines to one plac
 
 // On the heap: as a static object the tables would be written into the
 // Windows program's .data section, twice, where they are all zeros.
-std::unique_ptr<const BatchDecoder::ReadyLines> MakeReadyLines(bool Json) {
+std::unique_ptr<const BatchDecoder::ReadyLines> MakeReadyLines(LineAnswer Answer, bool Json) {
+    using Span = BatchDecoder::ReadyLines::Span;
     auto made = std::make_unique<BatchDecoder::ReadyLines>();
     BatchDecoder::ReadyLines& lines = *made;
+    std::array<bool, BatchDecoder::ReadyLines::KeySlots> taken{};
     for (std::int32_t v = 0; v <= calc::BindValueMask; ++v) {
         if ((v & ~calc::BindValueMask) != 0) continue;
         const std::size_t from = lines.Text.size();
-        AppendBatchLine(lines.Text, v, Json);
+        AppendAnswer(lines.Text, v, Answer, Json);
         const std::size_t length = lines.Text.size() - from;
-        const BatchDecoder::ReadyLines::Span answer{static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(length)};
+        const Span answer{static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(length)};
         lines.At[static_cast<std::size_t>(v)] = answer;
         if (length > lines.Longest) lines.Longest = length;
         // The lines the quick path reads for this value: its text, as
@@ -135,10 +138,14 @@ std::unique_ptr<const BatchDecoder::ReadyLines> MakeReadyLines(bool Json) {
         for (int cr = 0; cr < 2 && line.size() <= 4; ++cr, line += '\r') {  // no line longer than 4 bytes is read quickly
             const std::uint64_t key = ValidLineKey(line);
             lines.ByLine[KeySlot(key)] = {key, answer};
+            taken[KeySlot(key)] = true;
         }
     }
+    const std::size_t bad = lines.Text.size();
+    if (Answer == LineAnswer::Rows) lines.Text += Json ? "null\n" : "\n";
+    lines.Bad = {static_cast<std::uint32_t>(bad), static_cast<std::uint32_t>(lines.Text.size() - bad)};
     for (std::size_t slot = 0; slot < lines.ByLine.size(); ++slot)
-        if (lines.ByLine[slot].Answer.Length == 0) lines.ByLine[slot].Key = FillKey(slot);
+        if (!taken[slot]) lines.ByLine[slot].Key = FillKey(slot);
     lines.Text.append(CopyMost(lines.Longest), '\0');  // what the last answer's copy may read past its end
     return made;
 }
@@ -151,30 +158,97 @@ bool HasWideQuickPath() {
 #endif
 }
 
-// Made by the first decoder of its kind and shared by any after it, so that
-// encode, list and decode VALUE never build them, and decode - builds only
+// Made by the first decoder of its kind and kept for any after it, so that
+// encode, list and decode VALUE never build them, and a reader builds only
 // the kind it writes. (The tool is built without thread-safe statics: one
 // thread, and no lock that could throw.)
-const BatchDecoder::ReadyLines& ReadyLinesFor(bool Json) {
-    if (Json) {
-        static const std::unique_ptr<const BatchDecoder::ReadyLines> json = MakeReadyLines(true);
-        return *json;
-    }
-    static const std::unique_ptr<const BatchDecoder::ReadyLines> text = MakeReadyLines(false);
-    return *text;
+const BatchDecoder::ReadyLines& ReadyLinesFor(LineAnswer Answer, bool Json) {
+    static std::unique_ptr<const BatchDecoder::ReadyLines> made[3][2];
+    auto& lines = made[static_cast<int>(Answer)][Json ? 1 : 0];
+    if (!lines) lines = MakeReadyLines(Answer, Json);
+    return *lines;
 }
 
 }  // namespace
 
-BatchDecoder::BatchDecoder(bool Json, BatchSink& Sink, Quick Path)
-    : lines_(ReadyLinesFor(Json)),
+// A message for each bad line that is a number of up to three digits,
+// made once a reader meets the first: what follows the line's number.
+struct ShortBadTails {
+    std::string Head;  // before the line's number
+    std::string Text;  // after it, for each value, one after another
+    std::array<BatchDecoder::ReadyLines::Span, 1000> At{};
+};
+
+BatchDecoder::BatchDecoder(const Setup& How, BatchSink& Sink)
+    : lines_(ReadyLinesFor(How.Answer, How.Json)),
       sink_(Sink),
-      wide_(Path == Quick::Best && HasWideQuickPath()),
-      answers_(new char[AnswerBlock + CopyMost(lines_.Longest)]) {}
+      start_(How.MessageStart),
+      keepOrder_(How.KeepOrder),
+      wide_(How.Path == Setup::Quick::Best && HasWideQuickPath()),
+      answers_(new char[AnswerBlock + CopyMost(lines_.Longest)]) {
+    if (!keepOrder_) shortBad_ = std::make_unique<ShortBad>();
+}
+
+BatchDecoder::~BatchDecoder() = default;
 
 void BatchDecoder::Flush() {
     if (answersSize_ != 0) sink_.Answers(std::string_view(answers_.get(), answersSize_));
     answersSize_ = 0;
+    if (!messages_.empty()) sink_.Messages(messages_);
+    messages_.clear();
+}
+
+void BatchDecoder::Answer(ReadyLines::Span Line) {
+    std::memcpy(answers_.get() + answersSize_, lines_.Text.data() + Line.Offset, Line.Length);
+    answersSize_ += Line.Length;
+    if (answersSize_ >= AnswerBlock) {
+        sink_.Answers(std::string_view(answers_.get(), answersSize_));
+        answersSize_ = 0;
+    }
+}
+
+void BatchDecoder::Report(std::string_view Message) {
+    hadErrors_ = true;
+    messages_ += start_;
+    messages_ += Message;
+    messages_ += '\n';
+    if (keepOrder_) Flush();
+    else if (messages_.size() >= MessageBlock) {
+        sink_.Messages(messages_);
+        messages_.clear();
+    }
+}
+
+void BatchDecoder::ReportShortBad(std::uint64_t FirstLine) {
+    if (!tails_) {
+        tails_ = std::make_unique<ShortBadTails>();
+        const std::string_view pattern = Tr("line %s: %s is not a binding value: %s");
+        const std::size_t number = pattern.find("%s");
+        tails_->Head = pattern.substr(0, number);
+        const std::string_view rest = pattern.substr(number + 2);
+        for (std::int32_t v = 128; v <= 999; ++v) {
+            if ((v & ~calc::BindValueMask) == 0) continue;
+            const std::string digits = calc::BindValueText(v);
+            const std::size_t from = tails_->Text.size();
+            tails_->Text += Format(rest, {QuoteInput(digits), BadValueReason(digits, calc::ParseBindValue(digits).Error)});
+            tails_->At[static_cast<std::size_t>(v)] = {static_cast<std::uint32_t>(from),
+                                                       static_cast<std::uint32_t>(tails_->Text.size() - from)};
+        }
+    }
+    hadErrors_ = true;
+    for (std::size_t i = 0; i < shortBad_->Count; ++i) {
+        messages_ += start_;
+        messages_ += tails_->Head;
+        text::AppendDecimal(messages_, FirstLine + shortBad_->Index[i]);
+        const ReadyLines::Span tail = tails_->At[shortBad_->Value[i]];
+        messages_.append(tails_->Text, tail.Offset, tail.Length);
+        messages_ += '\n';
+    }
+    shortBad_->Count = 0;
+    if (messages_.size() >= MessageBlock) {
+        sink_.Messages(messages_);
+        messages_.clear();
+    }
 }
 
 void BatchDecoder::AddToLine(std::string_view Piece) {
@@ -186,22 +260,15 @@ void BatchDecoder::AddToLine(std::string_view Piece) {
 
 void BatchDecoder::EndLine() {
     const std::uint64_t length = reader_.Length();
-    if (length != 0) {  // a blank line is no value and no error: skipped
-        const calc::BindParse value = reader_.Finish();
-        if (value.Ok()) {
-            const ReadyLines::Span line = lines_.At[static_cast<std::size_t>(value.Value)];
-            std::memcpy(answers_.get() + answersSize_, lines_.Text.data() + line.Offset, line.Length);
-            answersSize_ += line.Length;
-            if (answersSize_ >= AnswerBlock) Flush();
-        } else {
-            hadErrors_ = true;
-            const std::string message =
-                Format(Tr("line %s: %s is not a binding value: %s"),
-                       {text::Decimal(lineNumber_), QuoteInput(std::string_view(shown_.data(), shownSize_), length),
-                        Tr(calc::BindParseReason(value.Error))});
-            Flush();
-            sink_.BadLine(message);
-        }
+    if (length == 0) {
+        Answer(lines_.Bad);  // a blank line is no value and no error: nothing, or an empty row
+    } else if (const calc::BindParse value = reader_.Finish(); value.Ok()) {
+        Answer(lines_.At[static_cast<std::size_t>(value.Value)]);
+    } else {
+        Answer(lines_.Bad);
+        const std::string_view shown(shown_.data(), shownSize_);
+        Report(Format(Tr("line %s: %s is not a binding value: %s"),
+                      {text::Decimal(lineNumber_), QuoteInput(shown, length), BadValueReason(shown, value.Error, true)}));
     }
     ++lineNumber_;
     reader_ = {};
@@ -222,15 +289,25 @@ const char* BatchDecoder::FeedFast(const char* At, const char* End) {
     for (;;) {
 #if defined(BINDCALC_QUICK_AVX2)
         if (wide_)
-            run = QuickLinesAvx2(run.Line, End, run.To, full, lines_.Text.data(), lines_.ByLine.data());
+            run = QuickLinesAvx2(run.Line, End, run.To, full, lines_.Text.data(), lines_.ByLine.data(), shortBad_.get(),
+                                 lines_.Bad);
         else
 #endif
-            run = QuickLines<Baseline>(run.Line, End, run.To, full, lines_.Text.data(), lines_.ByLine.data());
+            run = QuickLines<Baseline>(run.Line, End, run.To, full, lines_.Text.data(), lines_.ByLine.data(),
+                                       shortBad_.get(), lines_.Bad);
+        // A full list of short bad lines stops the quick path at the next
+        // one: once they are reported it goes on from there.
+        const bool listFull = shortBad_ && shortBad_->Count == ShortBad::Most;
+        if (shortBad_ && shortBad_->Count != 0) ReportShortBad(lineNumber_);
         lineNumber_ += run.Lines;
         answersSize_ = static_cast<std::size_t>(run.To - answers);
-        if (run.To < full) return run.Line;
-        Flush();
-        run.To = answers;
+        if (run.To >= full) {
+            sink_.Answers(std::string_view(answers, answersSize_));
+            answersSize_ = 0;
+            run.To = answers;
+        } else if (!listFull) {
+            return run.Line;
+        }
     }
 }
 
@@ -268,9 +345,10 @@ void BatchDecoder::Feed(std::string_view Chunk) {
 }
 
 void BatchDecoder::Finish() {
-    // A CR held back at the very end ends the last line like a CRLF would.
+    // A CR held back at the very end ends the last line like a CRLF would,
+    // a blank one too.
+    if (pendingCr_ || reader_.Length() != 0) EndLine();
     pendingCr_ = false;
-    if (reader_.Length() != 0) EndLine();
     Flush();
 }
 

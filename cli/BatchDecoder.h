@@ -1,5 +1,6 @@
-// `decode -`'s reader: values a line at a time from a stream fed in chunks
-// of any size, each answered with its line of text or JSON, or reported.
+// The reader of a file of values, one a line: `decode -` and its kin. Fed
+// the text in chunks of any size, it answers each line with its line of
+// text or JSON and reports each line that holds no binding value.
 #pragma once
 
 #include "calc/BindParse.h"
@@ -9,43 +10,69 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace cli {
 
-// Where `decode -` sends what it makes: the answers, in blocks of whole
-// lines, and a message for each bad line, as a whole message without a
-// newline. The answers before a bad line are always handed on before its
-// message, so the two keep the input's order wherever they go.
+struct ShortBadTails;
+
+// Where the reader sends what it makes: the answers, in blocks of whole
+// lines, and the messages, in blocks of whole message lines, each ending in
+// a newline. Where the order of the two shows (BatchDecoder's KeepOrder),
+// the answers before a bad line are handed on before its message.
 class BatchSink {
 public:
     virtual void Answers(std::string_view Lines) = 0;
-    virtual void BadLine(std::string_view Message) = 0;
+    virtual void Messages(std::string_view Lines) = 0;
 
 protected:
     ~BatchSink() = default;
 };
 
-// `decode -` over a stream fed in chunks of any size. Holds one line's
-// reader, at most QuoteKeep bytes of the line and at most AnswerBlock bytes
-// of answers (and one line more), never the whole input or a whole line, so
-// memory stays the same whatever the input.
+// What each line is answered with.
+enum class LineAnswer {
+    Keyed,  // VALUE<TAB>CAPTIONS for a value, nothing for a bad or blank line
+    Rows,   // CAPTIONS alone, and an empty line for a bad or blank one: row for row
+    None,   // nothing: the lines are only checked
+};
+
+// Holds one line's reader, at most QuoteKeep bytes of the line, and at most
+// AnswerBlock bytes of answers and MessageBlock of messages (and one line
+// more of each), never the whole input or a whole line, so memory stays the
+// same whatever the input.
 class BatchDecoder {
 public:
-    static constexpr std::size_t AnswerBlock = std::size_t{256} * 1024;
+    static constexpr std::size_t AnswerBlock = std::size_t{256} * 1024, MessageBlock = std::size_t{64} * 1024;
 
-    // Quick: how the lines almost every input is made of are read. Best
-    // takes the widest instructions the processor has; Baseline those any
-    // processor the build runs on has. The answers are the same.
-    enum class Quick { Best, Baseline };
-    BatchDecoder(bool Json, BatchSink& Sink, Quick Path = Quick::Best);
+    struct Setup {
+        LineAnswer Answer = LineAnswer::Keyed;
+        bool Json = false;  // a JSON object a line for a value (and null for a bad line, with Rows)
+        // What each message begins with: the tool's name, the command's,
+        // the file's ("bindcalc-cli: decode: values.txt: ").
+        std::string MessageStart;
+        // Whether each message is handed on as soon as its line is read,
+        // after the answers before it: where both go to one terminal or
+        // file. Otherwise the messages are held and handed on in blocks,
+        // which makes a bad line cost about what a good one does.
+        bool KeepOrder = false;
+        // How the lines almost every input is made of are read. Best takes
+        // the widest instructions the processor has; Baseline those any
+        // processor the build runs on has. The answers are the same.
+        enum class Quick { Best, Baseline } Path = Quick::Best;
+    };
+    BatchDecoder(const Setup& How, BatchSink& Sink);
+    ~BatchDecoder();
     void Feed(std::string_view Chunk);
-    // Hands on the answers held so far.
+    // Hands on the answers and messages held so far.
     void Flush();
     // The end of the input: a last line without a newline still counts, and
-    // every answer is handed on.
+    // everything is handed on.
     void Finish();
     bool HadErrors() const { return hadErrors_; }
+    // The line being read: the number a message about the input so far
+    // gives (where it is no text in its encoding, say).
+    std::uint64_t Line() const { return lineNumber_; }
 
     // Every answer line made once, since there are only 256 valid values.
     struct ReadyLines {
@@ -53,10 +80,9 @@ public:
             std::uint32_t Offset = 0, Length = 0;
         };
         std::string Text;  // the answers one after another
-        // Where the answer for each number of up to three digits lies in
-        // Text; Length 0 where the number is no binding value (128 to 255,
-        // 384 to 999).
+        // Where the answer for each valid value lies in Text.
         std::array<Span, 1000> At{};
+        Span Bad;  // a bad or blank line's answer
         // The answers again, found from the bytes of the line itself, for
         // the lines that are a valid value's text with LF or CRLF: KeySlots
         // places, one for each such line, where a multiply of its bytes
@@ -70,16 +96,34 @@ public:
         std::size_t Longest = 0;
     };
 
+    // The bad lines the quick path met, by their place among the lines it
+    // read, and their values: numbers of up to three digits, as most bad
+    // lines are (128 to 255, 384 to 999).
+    struct ShortBad {
+        static constexpr std::size_t Most = 512;
+        std::size_t Count = 0;
+        std::uint64_t Index[Most];
+        std::uint16_t Value[Most];
+    };
+
 private:
     const char* FeedFast(const char* At, const char* End);
     void AddToLine(std::string_view Piece);
     void EndLine();
+    void Answer(ReadyLines::Span Line);
+    void Report(std::string_view Message);
+    void ReportShortBad(std::uint64_t FirstLine);
 
     const ReadyLines& lines_;
     BatchSink& sink_;
+    const std::string start_;  // Setup::MessageStart
+    const bool keepOrder_;
     bool wide_;  // the quick path takes AVX2
     std::unique_ptr<char[]> answers_;  // AnswerBlock, and room for one line more
     std::size_t answersSize_ = 0;
+    std::string messages_;
+    std::unique_ptr<ShortBad> shortBad_;  // none where the order is kept: each bad line goes the general way
+    std::unique_ptr<ShortBadTails> tails_;
     calc::BindValueReader reader_;
     std::array<char, QuoteKeep> shown_{};  // the line's start, for its message
     std::size_t shownSize_ = 0;

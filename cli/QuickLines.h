@@ -41,7 +41,8 @@ struct WideShape {
 // QuickLines for AVX2 (QuickLinesAvx2.cpp), to be called only where the
 // processor has AVX2 and BMI2.
 QuickRun QuickLinesAvx2(const char* Line, const char* End, char* To, char* Full, const char* Text,
-                        const BatchDecoder::ReadyLines::Keyed* ByLine);
+                        const BatchDecoder::ReadyLines::Keyed* ByLine, BatchDecoder::ShortBad* Bad,
+                        BatchDecoder::ReadyLines::Span BadAnswer);
 #endif
 
 namespace {
@@ -107,9 +108,16 @@ static_assert(KeySlot(0) != KeySlot(~std::uint64_t{0}));
 // for text. (JSON answers, 23 to 428 bytes, take it as often as they need.)
 // A copy may read past its answer's end and write past where the next
 // answer will start; the table and the buffer have the room for that.
+//
+// With Bad, a line that is a number of up to three digits but no binding
+// value (128 to 255, 384 to 999), as most bad lines are, is answered with
+// BadAnswer and noted in Bad for its message, and the reading goes on: a
+// bad line then costs about what a good one does. Bad full, or a line of
+// another kind, stops it.
 template <class Isa>
 [[gnu::always_inline]] inline QuickRun QuickLines(const char* Line, const char* End, char* To, char* Full,
-                                                 const char* Text, const Keyed* ByLine) {
+                                                 const char* Text, const Keyed* ByLine,
+                                                 BatchDecoder::ShortBad* Bad, BatchDecoder::ReadyLines::Span BadAnswer) {
     std::uint64_t lines = 0;
     // The group's bytes, and the 8 of a key that starts at most a few bytes
     // past them (where a line that ends past the group would start).
@@ -123,12 +131,30 @@ template <class Isa>
             const std::uint64_t key = Isa::LineKey(Line, static_cast<std::size_t>(eol - Line));
             const Keyed& ready =
                 *reinterpret_cast<const Keyed*>(reinterpret_cast<const char*>(ByLine) + KeyPlaceOffset(key));
-            if (ready.Key != key) return {Line, To, lines + k};
             // Both read before the copy: it writes through a char pointer,
             // which could alias the table, so after it they would be read
             // again, and each answer's place would wait for the one before
             // it to be stored.
-            const std::size_t offset = ready.Answer.Offset, size = ready.Answer.Length;
+            std::size_t offset = ready.Answer.Offset, size = ready.Answer.Length;
+            if (ready.Key != key) {
+                if (Bad == nullptr || Bad->Count == BatchDecoder::ShortBad::Most) return {Line, To, lines + k};
+                std::size_t length = static_cast<std::size_t>(eol - Line);
+                if (length != 0 && Line[length - 1] == '\r') --length;
+                if (length == 0 || length > 3) return {Line, To, lines + k};
+                unsigned value = 0;
+                for (std::size_t i = 0; i < length; ++i) {
+                    const unsigned digit = static_cast<unsigned char>(Line[i]) - unsigned{'0'};
+                    if (digit > 9) return {Line, To, lines + k};
+                    value = value * 10 + digit;
+                }
+                // A valid value here has a leading zero: the general way answers it.
+                if ((value & ~static_cast<unsigned>(calc::BindValueMask)) == 0) return {Line, To, lines + k};
+                Bad->Index[Bad->Count] = lines + k;
+                Bad->Value[Bad->Count] = static_cast<std::uint16_t>(value);
+                ++Bad->Count;
+                offset = BadAnswer.Offset;
+                size = BadAnswer.Length;
+            }
             const char* const from = Text + offset;
 #pragma GCC unroll 8
             for (std::size_t at = 0; at < Isa::FixedCopy; at += Isa::CopyPiece) Isa::Copy(To + at, from + at);

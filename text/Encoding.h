@@ -43,7 +43,8 @@ public:
     // off there is no text.
     std::string_view Finish();
 
-    // Known once the first bytes are read (or Finish is called).
+    // Known once the first bytes have told it (or Finish is called).
+    bool Known() const { return started_; }
     TextForm Form() const { return form_; }
     bool Failed() const { return failed_; }
     // Where it failed: up to four bytes from where no text starts.

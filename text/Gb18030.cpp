@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <span>
 
 namespace text {
 
@@ -9,7 +10,7 @@ namespace {
 
 #include "Gb18030Table.inc"  // PackedCells, from gb18030-table.py, which says how it is packed
 
-constexpr std::size_t CellCount = 126 * 190;
+constexpr std::size_t CellCount = std::size_t{126} * 190;
 // Four-byte codes are numbered from 0x81308130: 12600 for each lead byte.
 // The first 39420 are the BMP characters no shorter code has; the planes
 // above start at 0x90308130, number 189000.
@@ -27,9 +28,11 @@ public:
         ++at_;
         return bit;
     }
+    // K is at most 15 (Adapt), and a number of the table at most 16 bits.
     std::uint32_t Golomb(unsigned K) {
+        K &= 15;
         unsigned zeros = 0;
-        while (Bit() == 0) ++zeros;
+        while (Bit() == 0 && zeros < 16) ++zeros;
         std::uint32_t value = 1;
         for (unsigned i = 0; i < zeros + K; ++i) value = value << 1 | Bit();
         return value - (std::uint32_t{1} << K);
@@ -128,8 +131,8 @@ const Tables& Unpacked() {
 
 // The run that holds Value: the last one whose first is not past it.
 template <class Key>
-std::size_t RunOf(const Key* Firsts, std::size_t Runs, std::uint32_t Value) {
-    std::size_t low = 0, high = Runs;  // Firsts[low] <= Value < Firsts[high]
+std::size_t RunOf(std::span<const Key> Firsts, std::uint32_t Value) {
+    std::size_t low = 0, high = Firsts.size();  // Firsts[low] <= Value < Firsts[high]
     while (high - low > 1) {
         const std::size_t mid = low + (high - low) / 2;
         if (Firsts[mid] <= Value) low = mid;
@@ -172,7 +175,7 @@ bool Gb18030Decode(std::string_view Char, std::uint32_t& CodePoint) {
     const std::uint32_t number = ((b(0) - 0x81u) * 10 + (b(1) - 0x30u)) * 1260 + (b(2) - 0x81u) * 10 + (b(3) - 0x30u);
     if (number < FourByteBmp) {
         const Tables& t = Unpacked();
-        const std::size_t run = RunOf(t.RunIndex.get(), t.Runs, number);
+        const std::size_t run = RunOf(std::span<const std::uint32_t>(t.RunIndex.get(), t.Runs), number);
         CodePoint = t.RunCode[run] + (number - t.RunIndex[run]);
         return true;
     }
@@ -199,7 +202,7 @@ void AppendGb18030(std::string& Out, std::uint32_t CodePoint) {
         Out.append(bytes, 2);
         return;
     }
-    const std::size_t run = RunOf(t.RunCode.get(), t.Runs, CodePoint);
+    const std::size_t run = RunOf(std::span<const std::uint16_t>(t.RunCode.get(), t.Runs), CodePoint);
     AppendFourByte(Out, t.RunIndex[run] + (CodePoint - t.RunCode[run]));
 }
 

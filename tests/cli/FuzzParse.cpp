@@ -8,6 +8,7 @@
 // - a value read in two pieces reads as the whole;
 // - decode - gives the same lines and messages wherever its blocks end, and
 //   the same as when every line goes the general way, in text and in JSON;
+//   row for row, a line out for every line in;
 // - a quoted input is valid UTF-8 with no control characters.
 #include "calc/BindParse.h"
 #include "text/Utf8.h"
@@ -50,15 +51,25 @@ bool ValidUtf8WithoutControls(std::string_view S) {
 
 struct Decoded final : cli::BatchSink {
     std::string Out;
-    std::vector<std::string> Errors;
+    std::string Errors;  // the messages, a line each
     void Answers(std::string_view Lines) override { Out += Lines; }
-    void BadLine(std::string_view Message) override { Errors.emplace_back(Message); }
+    void Messages(std::string_view Lines) override { Errors += Lines; }
 };
 
-Decoded DecodeIn(std::string_view Input, std::size_t Cut, bool Json = false,
-                 cli::BatchDecoder::Quick Path = cli::BatchDecoder::Quick::Best) {
+using Quick = cli::BatchDecoder::Setup::Quick;
+
+cli::BatchDecoder::Setup How(bool Json, Quick Path = Quick::Best, cli::LineAnswer Answer = cli::LineAnswer::Keyed) {
+    cli::BatchDecoder::Setup how;
+    how.Json = Json;
+    how.Path = Path;
+    how.Answer = Answer;
+    return how;
+}
+
+Decoded DecodeIn(std::string_view Input, std::size_t Cut, bool Json = false, Quick Path = Quick::Best,
+                 cli::LineAnswer Answer = cli::LineAnswer::Keyed) {
     Decoded d;
-    cli::BatchDecoder decoder(Json, d, Path);
+    cli::BatchDecoder decoder(How(Json, Path, Answer), d);
     decoder.Feed(Input.substr(0, Cut));
     decoder.Feed(Input.substr(Cut));
     decoder.Finish();
@@ -67,9 +78,9 @@ Decoded DecodeIn(std::string_view Input, std::size_t Cut, bool Json = false,
 
 // A byte at a time no line is ever whole in one chunk, so every line takes
 // the general way: the oracle for the quick one.
-Decoded DecodeBytewise(std::string_view Input, bool Json = false) {
+Decoded DecodeBytewise(std::string_view Input, bool Json = false, cli::LineAnswer Answer = cli::LineAnswer::Keyed) {
     Decoded d;
-    cli::BatchDecoder decoder(Json, d);
+    cli::BatchDecoder decoder(How(Json, Quick::Best, Answer), d);
     for (std::size_t i = 0; i < Input.size(); ++i) decoder.Feed(Input.substr(i, 1));
     decoder.Finish();
     return d;
@@ -115,10 +126,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     Check(whole.Out == parts.Out && whole.Errors == parts.Errors);
     const Decoded bytewise = DecodeBytewise(text);
     Check(whole.Out == bytewise.Out && whole.Errors == bytewise.Errors);
-    const Decoded baseline = DecodeIn(text, cut, false, cli::BatchDecoder::Quick::Baseline);
+    const Decoded baseline = DecodeIn(text, cut, false, Quick::Baseline);
     Check(baseline.Out == bytewise.Out && baseline.Errors == bytewise.Errors);
     const Decoded json = DecodeIn(text, cut, true), jsonBytewise = DecodeBytewise(text, true);
     Check(json.Out == jsonBytewise.Out && json.Errors == jsonBytewise.Errors);
-    for (const std::string& message : whole.Errors) Check(ValidUtf8WithoutControls(message));
+    // Row for row: as many lines out as in, whatever they hold.
+    const Decoded rows = DecodeIn(text, cut, false, Quick::Best, cli::LineAnswer::Rows);
+    Check(rows.Out == DecodeBytewise(text, false, cli::LineAnswer::Rows).Out);
+    std::size_t linesIn = 0, linesOut = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) linesIn += text[i] == '\n' || (i + 1 == text.size() && text[i] != '\r');
+    if (!text.empty() && text.back() == '\r') ++linesIn;
+    for (const char c : rows.Out) linesOut += c == '\n';
+    Check(linesIn == linesOut);
+    for (std::size_t at = 0, nl; (nl = whole.Errors.find('\n', at)) != std::string::npos; at = nl + 1)
+        Check(ValidUtf8WithoutControls(std::string_view(whole.Errors).substr(at, nl - at)));
     return 0;
 }

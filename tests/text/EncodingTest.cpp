@@ -35,7 +35,7 @@ Read ReadAll(std::string_view Bytes, Encoding Unmarked, const std::vector<std::s
     return r;
 }
 
-struct Case {
+struct Case {  // NOLINT(clang-analyzer-optin.performance.Padding): a table of a few rows, in the order a row reads
     const char* What;
     std::string_view Bytes;
     Encoding Unmarked;
