@@ -94,28 +94,39 @@ constexpr std::uint64_t ValidLineKey(std::string_view Text) {
     return key;
 }
 
-// Checked here for the values written in decimal, as BindValueText writes
-// them. (Were two lines ever to share a place, the one written last would
-// take it, and the other would be answered the general way: slower, never
-// wrong.)
-constexpr bool ValidKeysShareNoSlot() {
+// A number's line as BindValueText writes it, with a CR if asked, in Line;
+// its length.
+constexpr std::size_t NumberLine(std::int32_t Value, bool Cr, char (&Line)[5]) {
+    const std::size_t digits = Value >= 100 ? 3 : Value >= 10 ? 2 : 1;
+    for (std::int32_t rest = Value, i = static_cast<std::int32_t>(digits); i-- > 0; rest /= 10)
+        Line[i] = static_cast<char>('0' + rest % 10);
+    Line[digits] = '\r';
+    return Cr ? digits + 1 : digits;
+}
+
+// The numbers whose lines the quick path finds by their bytes, in the order
+// they take their places: every valid value first, then the bad ones most
+// bad lines are, 128 to 255, then the rest up to 999 where places are left.
+constexpr bool HasKey(std::int32_t Value) { return Value <= 999; }
+constexpr bool MustKey(std::int32_t Value) { return Value <= 255; }
+
+// Checked here: no two of the lines that must have a place of their own
+// share one. (Were two ever to, the one written last would take it, and the
+// other would be read the general way: slower, never wrong.)
+constexpr bool KeysShareNoSlot() {
     std::array<bool, BatchDecoder::ReadyLines::KeySlots> taken{};
-    for (std::int32_t v = 0; v <= calc::BindValueMask; ++v) {
-        if ((v & ~calc::BindValueMask) != 0) continue;
-        char line[4] = {};
-        std::size_t digits = v >= 100 ? 3 : v >= 10 ? 2 : 1;
-        for (std::int32_t rest = v, i = static_cast<std::int32_t>(digits); i-- > 0; rest /= 10) line[i] = static_cast<char>('0' + rest % 10);
-        line[digits] = '\r';
-        for (const std::size_t length : {digits, digits + 1}) {
+    for (std::int32_t v = 0; MustKey(v); ++v)
+        for (const bool cr : {false, true}) {
+            char line[5] = {};
+            const std::size_t length = NumberLine(v, cr, line);
             const std::size_t slot = KeySlot(ValidLineKey(std::string_view(line, length)));
             if (taken[slot]) return false;
             taken[slot] = true;
         }
-    }
     return true;
 }
 static_assert(BatchDecoder::ReadyLines::KeySlots == std::size_t{1} << (32 - KeyShift));
-static_assert(ValidKeysShareNoSlot(), "KeyHash sends two valid lines to one place: find another multiplier");
+static_assert(KeysShareNoSlot(), "KeyHash sends two lines of 0 to 255 to one place: find another multiplier");
 
 // On the heap: as a static object the tables would be written into the
 // Windows program's .data section, twice, where they are all zeros.
@@ -123,31 +134,69 @@ std::unique_ptr<const BatchDecoder::ReadyLines> MakeReadyLines(LineAnswer Answer
     using Span = BatchDecoder::ReadyLines::Span;
     auto made = std::make_unique<BatchDecoder::ReadyLines>();
     BatchDecoder::ReadyLines& lines = *made;
-    std::array<bool, BatchDecoder::ReadyLines::KeySlots> taken{};
     for (std::int32_t v = 0; v <= calc::BindValueMask; ++v) {
         if ((v & ~calc::BindValueMask) != 0) continue;
         const std::size_t from = lines.Text.size();
         AppendAnswer(lines.Text, v, Answer, Json);
         const std::size_t length = lines.Text.size() - from;
-        const Span answer{static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(length)};
-        lines.At[static_cast<std::size_t>(v)] = answer;
+        lines.At[static_cast<std::size_t>(v)] = Span{static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(length)};
         if (length > lines.Longest) lines.Longest = length;
-        // The lines the quick path reads for this value: its text, as
-        // BindValueText writes it, and the same with a CR.
-        std::string line = calc::BindValueText(v);
-        for (int cr = 0; cr < 2 && line.size() <= 4; ++cr, line += '\r') {  // no line longer than 4 bytes is read quickly
-            const std::uint64_t key = ValidLineKey(line);
-            lines.ByLine[KeySlot(key)] = {key, answer};
-            taken[KeySlot(key)] = true;
-        }
     }
     const std::size_t bad = lines.Text.size();
     if (Answer == LineAnswer::Rows) lines.Text += Json ? "null\n" : "\n";
     lines.Bad = {static_cast<std::uint32_t>(bad), static_cast<std::uint32_t>(lines.Text.size() - bad)};
+    // The lines the quick path reads by their bytes: each number's text, as
+    // BindValueText writes it, and the same with a CR. The valid ones first,
+    // then the bad ones, each where its place is free.
+    std::array<bool, BatchDecoder::ReadyLines::KeySlots> taken{};
+    for (const bool valid : {true, false})
+        for (std::int32_t v = 0; HasKey(v); ++v) {
+            if (((v & ~calc::BindValueMask) == 0) != valid) continue;
+            const Span answer = valid ? lines.At[static_cast<std::size_t>(v)] : lines.Bad;
+            for (const bool cr : {false, true}) {
+                char line[5] = {};
+                const std::uint64_t key = ValidLineKey(std::string_view(line, NumberLine(v, cr, line)));
+                const std::size_t slot = KeySlot(key);
+                if (taken[slot]) continue;
+                taken[slot] = true;
+                lines.ByLine[slot] = {key, answer.Offset, static_cast<std::uint16_t>(answer.Length),
+                                      static_cast<std::uint16_t>(valid ? 0 : v)};
+            }
+        }
     for (std::size_t slot = 0; slot < lines.ByLine.size(); ++slot)
         if (!taken[slot]) lines.ByLine[slot].Key = FillKey(slot);
     lines.Text.append(CopyMost(lines.Longest), '\0');  // what the last answer's copy may read past its end
     return made;
+}
+
+// N's digits from To on; returns their end. A number of up to eight digits,
+// as a line's number is, takes no loop: its four pairs of digits come from
+// a table, put together in one register and stored at once (To has room for
+// eight bytes), with no chain of divisions, each waiting for the last.
+char* WriteDecimal(char* To, std::uint64_t N) {
+    static constexpr char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    if (N >= 100000000) {
+        const std::string digits = text::Decimal(N);
+        return std::copy(digits.begin(), digits.end(), To);
+    }
+    const auto n = static_cast<std::uint32_t>(N);
+    const std::uint32_t high = n / 10000, low = n % 10000;
+    const auto pair = [&](std::uint32_t Two) {
+        std::uint16_t p;
+        std::memcpy(&p, pairs + std::size_t{2} * Two, 2);
+        return std::uint64_t{p};
+    };
+    // The eight digits, leading zeros and all, the first in the lowest byte.
+    const std::uint64_t eight =
+        pair(high / 100) | pair(high % 100) << 16 | pair(low / 100) << 32 | pair(low % 100) << 48;
+    const std::size_t length = 1 + (n >= 10) + (n >= 100) + (n >= 1000) + (n >= 10000) + (n >= 100000) +
+                               (n >= 1000000) + (n >= 10000000);
+    const std::uint64_t shown = eight >> (8 * (8 - length));
+    std::memcpy(To, &shown, 8);
+    return To + length;
 }
 
 bool HasWideQuickPath() {
@@ -173,10 +222,15 @@ const BatchDecoder::ReadyLines& ReadyLinesFor(LineAnswer Answer, bool Json) {
 
 // A message for each bad line that is a number of up to three digits,
 // made once a reader meets the first: what follows the line's number.
+// Each is copied in whole pieces of Piece bytes, which may reach past its
+// end: the buffers have room for that.
 struct ShortBadTails {
-    std::string Head;  // before the line's number
-    std::string Text;  // after it, for each value, one after another
+    static constexpr std::size_t Piece = 32;
+    std::string Head;  // before the line's number, and room to copy it whole
+    std::size_t HeadLength = 0;
+    std::string Text;  // after it, for each value, one after another, and room past the last
     std::array<BatchDecoder::ReadyLines::Span, 1000> At{};
+    std::size_t Longest = 0;
 };
 
 BatchDecoder::BatchDecoder(const Setup& How, BatchSink& Sink)
@@ -185,7 +239,8 @@ BatchDecoder::BatchDecoder(const Setup& How, BatchSink& Sink)
       start_(How.MessageStart),
       keepOrder_(How.KeepOrder),
       wide_(How.Path == Setup::Quick::Best && HasWideQuickPath()),
-      answers_(new char[AnswerBlock + CopyMost(lines_.Longest)]) {
+      answers_(new char[AnswerBlock + CopyMost(lines_.Longest)]),
+      messages_(MessageBlock, '\0') {
     if (!keepOrder_) shortBad_ = std::make_unique<ShortBad>();
 }
 
@@ -194,8 +249,12 @@ BatchDecoder::~BatchDecoder() = default;
 void BatchDecoder::Flush() {
     if (answersSize_ != 0) sink_.Answers(std::string_view(answers_.get(), answersSize_));
     answersSize_ = 0;
-    if (!messages_.empty()) sink_.Messages(messages_);
-    messages_.clear();
+    HandOnMessages();
+}
+
+void BatchDecoder::HandOnMessages() {
+    if (messagesSize_ != 0) sink_.Messages(std::string_view(messages_.data(), messagesSize_));
+    messagesSize_ = 0;
 }
 
 void BatchDecoder::Answer(ReadyLines::Span Line) {
@@ -209,14 +268,17 @@ void BatchDecoder::Answer(ReadyLines::Span Line) {
 
 void BatchDecoder::Report(std::string_view Message) {
     hadErrors_ = true;
-    messages_ += start_;
-    messages_ += Message;
-    messages_ += '\n';
-    if (keepOrder_) Flush();
-    else if (messages_.size() >= MessageBlock) {
-        sink_.Messages(messages_);
-        messages_.clear();
+    const std::size_t need = start_.size() + Message.size() + 1;
+    if (messages_.size() - messagesSize_ < need) {
+        HandOnMessages();
+        if (messages_.size() < need) messages_.resize(need);
     }
+    char* const to = messages_.data() + messagesSize_;
+    std::memcpy(to, start_.data(), start_.size());
+    std::memcpy(to + start_.size(), Message.data(), Message.size());
+    to[need - 1] = '\n';
+    messagesSize_ += need;
+    if (keepOrder_) Flush();
 }
 
 void BatchDecoder::ReportShortBad(std::uint64_t FirstLine) {
@@ -224,31 +286,72 @@ void BatchDecoder::ReportShortBad(std::uint64_t FirstLine) {
         tails_ = std::make_unique<ShortBadTails>();
         const std::string_view pattern = Tr("line %s: %s is not a binding value: %s");
         const std::size_t number = pattern.find("%s");
-        tails_->Head = pattern.substr(0, number);
+        tails_->Head = start_;
+        tails_->Head += pattern.substr(0, number);
+        tails_->HeadLength = tails_->Head.size();
+        tails_->Head.append(ShortBadTails::Piece, '\0');
         const std::string_view rest = pattern.substr(number + 2);
         for (std::int32_t v = 128; v <= 999; ++v) {
             if ((v & ~calc::BindValueMask) == 0) continue;
             const std::string digits = calc::BindValueText(v);
             const std::size_t from = tails_->Text.size();
-            tails_->Text += Format(rest, {QuoteInput(digits), BadValueReason(digits, calc::ParseBindValue(digits).Error)});
+            tails_->Text += Format(rest, {QuoteInput(digits), BadValueReason(digits, calc::ParseBindValue(digits).Error, true)});
+            tails_->Text += '\n';
             tails_->At[static_cast<std::size_t>(v)] = {static_cast<std::uint32_t>(from),
                                                        static_cast<std::uint32_t>(tails_->Text.size() - from)};
+            tails_->Longest = std::max(tails_->Longest, tails_->Text.size() - from);
         }
+        tails_->Text.append(3 * ShortBadTails::Piece, '\0');
     }
     hadErrors_ = true;
-    for (std::size_t i = 0; i < shortBad_->Count; ++i) {
-        messages_ += start_;
-        messages_ += tails_->Head;
-        text::AppendDecimal(messages_, FirstLine + shortBad_->Index[i]);
-        const ReadyLines::Span tail = tails_->At[shortBad_->Value[i]];
-        messages_.append(tails_->Text, tail.Offset, tail.Length);
-        messages_ += '\n';
+    // Written straight into the buffer: a message a bad line, each its
+    // head, its line's number and its value's tail.
+    const ShortBadTails& tails = *tails_;
+    constexpr std::size_t piece = ShortBadTails::Piece;
+    // A message's most bytes, and what its copies may write past it.
+    const std::size_t most = tails.HeadLength + 20 + tails.Longest + 2 * piece;
+    // Copies of a fixed count of pieces where every head and tail fits in
+    // it, as they all do in the tool's languages: no loop whose count the
+    // processor would have to guess.
+    const bool fixedHead = tails.HeadLength <= piece, fixedTail = tails.Longest <= 3 * piece;
+    for (std::size_t g = 0; g < shortBad_->Count; ++g) {
+        const ShortBad::Group& group = shortBad_->Groups[g];
+        // Where each line of the group starts, from its LFs. (A bit past
+        // them keeps the count of trailing zeros defined.)
+        unsigned starts[WideShape::GroupLines] = {};
+        std::uint64_t ends = group.Ends;
+        for (unsigned i = 1; i < WideShape::GroupLines; ++i) {
+            starts[i] = static_cast<unsigned>(__builtin_ctzll(ends | std::uint64_t{1} << 63)) + 1;
+            ends &= ends - 1;
+        }
+        for (unsigned bits = group.Lines; bits != 0; bits &= bits - 1) {
+            const unsigned k = static_cast<unsigned>(__builtin_ctz(bits));
+            // Three digits, as every bad number the quick path notes has.
+            const char* const line = group.Start + starts[k];
+            const unsigned value = static_cast<unsigned>(line[0] - '0') * 100 + static_cast<unsigned>(line[1] - '0') * 10 +
+                                   static_cast<unsigned>(line[2] - '0');
+            const ReadyLines::Span tail = tails.At[value];
+            if (messages_.size() - messagesSize_ < most) {
+                HandOnMessages();
+                if (messages_.size() < most) messages_.resize(most);
+            }
+            char* to = messages_.data() + messagesSize_;
+            if (fixedHead) std::memcpy(to, tails.Head.data(), piece);
+            else
+                for (std::size_t at = 0; at < tails.HeadLength; at += piece) std::memcpy(to + at, tails.Head.data() + at, piece);
+            to = WriteDecimal(to + tails.HeadLength, FirstLine + group.First + k);
+            const char* const from = tails.Text.data() + tail.Offset;
+            if (fixedTail) {
+                std::memcpy(to, from, piece);
+                std::memcpy(to + piece, from + piece, piece);
+                std::memcpy(to + 2 * piece, from + 2 * piece, piece);
+            } else {
+                for (std::size_t at = 0; at < tail.Length; at += piece) std::memcpy(to + at, from + at, piece);
+            }
+            messagesSize_ = static_cast<std::size_t>(to + tail.Length - messages_.data());
+        }
     }
     shortBad_->Count = 0;
-    if (messages_.size() >= MessageBlock) {
-        sink_.Messages(messages_);
-        messages_.clear();
-    }
 }
 
 void BatchDecoder::AddToLine(std::string_view Piece) {
@@ -295,8 +398,8 @@ const char* BatchDecoder::FeedFast(const char* At, const char* End) {
 #endif
             run = QuickLines<Baseline>(run.Line, End, run.To, full, lines_.Text.data(), lines_.ByLine.data(),
                                        shortBad_.get(), lines_.Bad);
-        // A full list of short bad lines stops the quick path at the next
-        // one: once they are reported it goes on from there.
+        // A full list of short bad lines stops the quick path: once they
+        // are reported it goes on from there.
         const bool listFull = shortBad_ && shortBad_->Count == ShortBad::Most;
         if (shortBad_ && shortBad_->Count != 0) ReportShortBad(lineNumber_);
         lineNumber_ += run.Lines;

@@ -43,7 +43,7 @@ enum class LineAnswer {
 // same whatever the input.
 class BatchDecoder {
 public:
-    static constexpr std::size_t AnswerBlock = std::size_t{256} * 1024, MessageBlock = std::size_t{64} * 1024;
+    static constexpr std::size_t AnswerBlock = std::size_t{256} * 1024, MessageBlock = std::size_t{256} * 1024;
 
     struct Setup {
         LineAnswer Answer = LineAnswer::Keyed;
@@ -84,26 +84,32 @@ public:
         std::array<Span, 1000> At{};
         Span Bad;  // a bad or blank line's answer
         // The answers again, found from the bytes of the line itself, for
-        // the lines that are a valid value's text with LF or CRLF: KeySlots
-        // places, one for each such line, where a multiply of its bytes
-        // sends it.
+        // the lines that are a number's text with LF or CRLF: KeySlots
+        // places, one for each valid value's line and for most bad ones',
+        // where a multiply of its bytes sends it.
         static constexpr std::size_t KeySlots = 2048;
         struct Keyed {
             std::uint64_t Key = 0;  // the line's bytes with its LF, first lowest: "290\n" is 0x0A303932
-            Span Answer;
+            std::uint32_t Offset = 0;  // its answer in Text
+            std::uint16_t Length = 0;
+            std::uint16_t Bad = 0;     // the value of a bad line (128 to 999), or 0
         };
         std::array<Keyed, KeySlots> ByLine{};
         std::size_t Longest = 0;
     };
 
-    // The bad lines the quick path met, by their place among the lines it
-    // read, and their values: numbers of up to three digits, as most bad
-    // lines are (128 to 255, 384 to 999).
+    // The bad lines the quick path met, by the groups of lines it read them
+    // in: numbers of up to three digits, as most bad lines are (128 to 255,
+    // 384 to 999), to be read again for their messages.
     struct ShortBad {
-        static constexpr std::size_t Most = 512;
+        static constexpr std::size_t Most = 256;
         std::size_t Count = 0;
-        std::uint64_t Index[Most];
-        std::uint16_t Value[Most];
+        struct Group {
+            const char* Start;    // the group's first line
+            std::uint64_t First;  // its place among the lines the quick path read
+            std::uint64_t Ends;   // bit i set where byte i of the group is an LF
+            unsigned Lines;       // bit k set where its line k is bad
+        } Groups[Most];
     };
 
 private:
@@ -112,6 +118,7 @@ private:
     void EndLine();
     void Answer(ReadyLines::Span Line);
     void Report(std::string_view Message);
+    void HandOnMessages();
     void ReportShortBad(std::uint64_t FirstLine);
 
     const ReadyLines& lines_;
@@ -121,7 +128,8 @@ private:
     bool wide_;  // the quick path takes AVX2
     std::unique_ptr<char[]> answers_;  // AnswerBlock, and room for one line more
     std::size_t answersSize_ = 0;
-    std::string messages_;
+    std::string messages_;  // MessageBlock, or a message's length if longer
+    std::size_t messagesSize_ = 0;
     std::unique_ptr<ShortBad> shortBad_;  // none where the order is kept: each bad line goes the general way
     std::unique_ptr<ShortBadTails> tails_;
     calc::BindValueReader reader_;

@@ -62,11 +62,12 @@ using Keyed = BatchDecoder::ReadyLines::Keyed;
 // Where a key's place starts in ReadyLines::ByLine, in bytes: the top 11
 // bits of a multiply of its first four bytes, which already tell the 512
 // keys of the valid lines apart ("383\r" is the only kind without its LF in
-// them), times a place's 16 bytes. (h >> 21) * 16 is (h >> 17) & ~15: one
+// them), and the 256 of the lines of 128 to 255 from them and from each
+// other, times a place's 16 bytes. (h >> 21) * 16 is (h >> 17) & ~15: one
 // shift and one mask, where the index would take a shift more, a cost paid
-// on every line. Any odd multiplier that sends those 512 to 512 different
-// places will do: ValidKeysShareNoSlot checks this one when it compiles.
-constexpr std::uint32_t KeyHash = 0x16DD40BDu;
+// on every line. Any odd multiplier that does so will do: KeysShareNoSlot
+// checks this one when it compiles.
+constexpr std::uint32_t KeyHash = 0x805FE15Fu;
 constexpr int KeyShift = 32 - 11;
 [[gnu::always_inline]] constexpr std::size_t KeyPlaceOffset(std::uint64_t Key) {
     static_assert(sizeof(Keyed) == 16);
@@ -111,19 +112,37 @@ static_assert(KeySlot(0) != KeySlot(~std::uint64_t{0}));
 //
 // With Bad, a line that is a number of up to three digits but no binding
 // value (128 to 255, 384 to 999), as most bad lines are, is answered with
-// BadAnswer and noted in Bad for its message, and the reading goes on: a
-// bad line then costs about what a good one does. Bad full, or a line of
-// another kind, stops it.
+// BadAnswer and its group noted in Bad for its message, and the reading
+// goes on: a bad line then costs about what a good one does. Bad full, or a
+// line of another kind, stops it.
 template <class Isa>
 [[gnu::always_inline]] inline QuickRun QuickLines(const char* Line, const char* End, char* To, char* Full,
                                                  const char* Text, const Keyed* ByLine,
                                                  BatchDecoder::ShortBad* Bad, BatchDecoder::ReadyLines::Span BadAnswer) {
     std::uint64_t lines = 0;
+    // Bad->Count, held here, not read back from memory after every store;
+    // and the group being read, with a bit for each of its bad lines.
+    std::size_t groups = Bad != nullptr ? Bad->Count : 0;
+    const char* group = Line;
+    std::uint64_t groupEnds = 0;
+    unsigned badLines = 0;
+    // A bad line found by its bytes is answered here only where Bad notes it.
+    const unsigned answersBad = Bad != nullptr ? 0xFFFF : 0;
+    const auto stop = [&](std::uint64_t Read) {
+        if (Bad != nullptr) {
+            if (badLines != 0) Bad->Groups[groups++] = {group, lines, groupEnds, badLines};
+            Bad->Count = groups;
+        }
+        return QuickRun{Line, To, Read};
+    };
     // The group's bytes, and the 8 of a key that starts at most a few bytes
     // past them (where a line that ends past the group would start).
-    while (static_cast<std::size_t>(End - Line) >= Isa::GroupBytes + 16 && To < Full) {
-        const char* const group = Line;
+    while (static_cast<std::size_t>(End - Line) >= Isa::GroupBytes + 16 && To < Full &&
+           groups < BatchDecoder::ShortBad::Most) {
+        group = Line;
+        badLines = 0;
         auto ends = Isa::NewlineBits(group);
+        groupEnds = ends;
 #pragma GCC unroll 12
         for (std::size_t k = 0; k < Isa::GroupLines; ++k) {
             const char* const eol = group + Isa::FirstBit(ends);  // past the group if no LF is left: no match
@@ -131,30 +150,34 @@ template <class Isa>
             const std::uint64_t key = Isa::LineKey(Line, static_cast<std::size_t>(eol - Line));
             const Keyed& ready =
                 *reinterpret_cast<const Keyed*>(reinterpret_cast<const char*>(ByLine) + KeyPlaceOffset(key));
-            // Both read before the copy: it writes through a char pointer,
+            // All read before the copy: it writes through a char pointer,
             // which could alias the table, so after it they would be read
             // again, and each answer's place would wait for the one before
             // it to be stored.
-            std::size_t offset = ready.Answer.Offset, size = ready.Answer.Length;
-            if (ready.Key != key) {
-                if (Bad == nullptr || Bad->Count == BatchDecoder::ShortBad::Most) return {Line, To, lines + k};
+            std::size_t offset = ready.Offset, size = ready.Length;
+            const unsigned bad = ready.Bad;
+            // One test, not one for each: a branch on whether the line is bad
+            // would go wrong on about every bad line in random values.
+            if ((ready.Key != key) | (bad > answersBad)) [[unlikely]] {
+                if (Bad == nullptr) return stop(lines + k);
                 std::size_t length = static_cast<std::size_t>(eol - Line);
                 if (length != 0 && Line[length - 1] == '\r') --length;
-                if (length == 0 || length > 3) return {Line, To, lines + k};
+                if (length == 0 || length > 3) return stop(lines + k);
                 unsigned value = 0;
                 for (std::size_t i = 0; i < length; ++i) {
                     const unsigned digit = static_cast<unsigned char>(Line[i]) - unsigned{'0'};
-                    if (digit > 9) return {Line, To, lines + k};
+                    if (digit > 9) return stop(lines + k);
                     value = value * 10 + digit;
                 }
                 // A valid value here has a leading zero: the general way answers it.
-                if ((value & ~static_cast<unsigned>(calc::BindValueMask)) == 0) return {Line, To, lines + k};
-                Bad->Index[Bad->Count] = lines + k;
-                Bad->Value[Bad->Count] = static_cast<std::uint16_t>(value);
-                ++Bad->Count;
+                if ((value & ~static_cast<unsigned>(calc::BindValueMask)) == 0) return stop(lines + k);
+                badLines |= 1u << k;
                 offset = BadAnswer.Offset;
                 size = BadAnswer.Length;
             }
+            // Whatever the line, so that no branch tells a bad one from a
+            // good one.
+            badLines |= static_cast<unsigned>(bad != 0) << k;
             const char* const from = Text + offset;
 #pragma GCC unroll 8
             for (std::size_t at = 0; at < Isa::FixedCopy; at += Isa::CopyPiece) Isa::Copy(To + at, from + at);
@@ -165,9 +188,11 @@ template <class Isa>
             To += size;
             Line = eol + 1;
         }
+        if (badLines != 0) Bad->Groups[groups++] = {group, lines, groupEnds, badLines};
+        badLines = 0;
         lines += Isa::GroupLines;
     }
-    return {Line, To, lines};
+    return stop(lines);
 }
 
 }  // namespace

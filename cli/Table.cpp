@@ -23,7 +23,22 @@ constexpr std::size_t NameMost = 64;
 }  // namespace
 
 TableRows::TableRows(const TableSetup& How, BatchSink& Sink)
-    : how_(How), sink_(Sink), target_(How.Column != 0 ? How.Column - 1 : 0) {}
+    : how_(How), sink_(Sink), target_(How.Column != 0 ? How.Column - 1 : 0) {
+    // Each value's new cell, made once: the captions for decode, the
+    // digits for encode.
+    for (std::int32_t v = 0; v <= calc::BindValueMask; ++v) {
+        if ((v & ~calc::BindValueMask) != 0) continue;
+        const std::size_t from = cells_.size();
+        if (how_.Task == TableTask::Encode) cells_ += calc::BindValueText(v);
+        else AppendCaptions(cells_, v, CellJoin);
+        cellAt_[static_cast<std::size_t>(v)] = {static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(cells_.size() - from)};
+    }
+}
+
+std::string_view TableRows::CaptionsCell(std::int32_t Value) const {
+    const Span at = cellAt_[static_cast<std::size_t>(Value)];
+    return std::string_view(cells_).substr(at.Offset, at.Length);
+}
 
 std::string TableRows::Where() const {
     return Format(how_.Cells ? Tr("row %s") : Tr("line %s"), {text::Decimal(row_)});
@@ -154,23 +169,27 @@ void TableRows::EndRow(std::string_view LineEnd) {
         if (how_.Cells) Text(LineEnd);
         else if (how_.Task == TableTask::Encode) out_ += "0\n";
     } else {
-        std::string cell, message;
+        std::string message;
+        std::string_view cell;
         if (!sawTarget_) {
             message = Format(Tr("row %s has no column %s (it has %s)"),
                              {text::Decimal(row_), text::Decimal(target_ + 1), text::Decimal(cell_ + 1)});
         } else if (how_.Task == TableTask::Encode) {
-            if (badName_.empty()) cell = calc::BindValueText(names_);
+            if (badName_.empty()) cell = ValueCell(names_);
             else message = At(Location(), badName_);
         } else if (const calc::BindParse value = value_.Finish(); value.Ok()) {
-            if (how_.Task == TableTask::Decode) AppendCaptions(cell, value.Value, CellJoin);
+            if (how_.Task == TableTask::Decode) cell = CaptionsCell(value.Value);
         } else {
             const std::string_view shown(shown_.data(), shownSize_);
             message = At(Location(), Format(Tr("%s is not a binding value: %s"),
                                             {QuoteInput(shown, length_), BadValueReason(shown, value.Error)}));
         }
         if (how_.Cells) {
-            Text(std::string(1, how_.Separator) + cell);
-            Text(LineEnd);
+            if (how_.Task != TableTask::Check) {
+                out_ += how_.Separator;
+                out_ += cell;
+                out_ += LineEnd;
+            }
         } else if (how_.Task != TableTask::Check) {
             out_ += cell;
             out_ += '\n';
@@ -187,7 +206,7 @@ void TableRows::EndRow(std::string_view LineEnd) {
     length_ = 0;
     value_ = {};
     names_ = 0;
-    badName_.clear();
+    if (!badName_.empty()) badName_.clear();
     if (!failed_ && !(how_.Header && row_ == 1) && (out_.size() >= Block || messages_.size() >= Block)) Send();
     rowOut_ = out_.size();
 }
@@ -195,6 +214,44 @@ void TableRows::EndRow(std::string_view LineEnd) {
 void TableRows::Stop() {
     out_.resize(rowOut_);
     Send();
+}
+
+// From the start of a row, each row that ends in Chunk and has no quote in
+// it: its cells found by their separators, the column's cell read whole,
+// the row ended as the general way below ends it. Returns where the first
+// row that is not of that kind starts.
+const char* TableRows::WholeRows(const char* P, const char* End, const char*& Emit) {
+    const char sep = how_.Separator;
+    while (P != End) {
+        const void* found = std::memchr(P, '\n', static_cast<std::size_t>(End - P));
+        if (found == nullptr) return P;
+        const char* const lf = static_cast<const char*>(found);
+        if (std::memchr(P, '"', static_cast<std::size_t>(lf - P)) != nullptr) return P;
+        const bool crlf = lf != P && lf[-1] == '\r';
+        const char* const rowEnd = crlf ? lf - 1 : lf;
+        if (rowEnd != P) {
+            rowBegun_ = true;
+            // The column's cell: after target_ separators, up to the next.
+            const char* cell = P;
+            std::size_t at = 0;
+            for (; at < target_; ++at) {
+                const void* next = std::memchr(cell, sep, static_cast<std::size_t>(rowEnd - cell));
+                if (next == nullptr) break;
+                cell = static_cast<const char*>(next) + 1;
+            }
+            cell_ = at;
+            if (at == target_) {
+                const void* next = std::memchr(cell, sep, static_cast<std::size_t>(rowEnd - cell));
+                const char* const cellEnd = next != nullptr ? static_cast<const char*>(next) : rowEnd;
+                CellText(std::string_view(cell, static_cast<std::size_t>(cellEnd - cell)));
+                sawTarget_ = true;
+            }
+        }
+        if (rowEnd > Emit) Text(std::string_view(Emit, static_cast<std::size_t>(rowEnd - Emit)));
+        EndRow(crlf ? "\r\n" : "\n");
+        P = Emit = lf + 1;
+    }
+    return P;
 }
 
 void TableRows::Feed(std::string_view Chunk) {
@@ -231,6 +288,11 @@ void TableRows::Feed(std::string_view Chunk) {
         }
     }
     while (p < end && !failed_) {
+        // Whole rows without quotes, as most are, a row at a time.
+        if (!rowBegun_ && !(how_.Header && row_ == 1) && how_.Cells) {
+            p = WholeRows(p, end, emit);
+            if (p == end) break;
+        }
         if (quoted_) {
             if (quoteSeen_) {
                 quoteSeen_ = false;

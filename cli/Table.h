@@ -62,6 +62,7 @@ public:
     std::string Where() const;
 
 private:
+    const char* WholeRows(const char* P, const char* End, const char*& Emit);
     void Text(std::string_view Piece);  // to the table's text as it goes out
     void CellText(std::string_view Piece);  // the content of the column's cell
     void EndCell();
@@ -69,11 +70,19 @@ private:
     void EndRow(std::string_view LineEnd);
     void EndHeader(std::string_view LineEnd);
     void Report(std::string_view Message);
+    // A valid value's new cell.
+    std::string_view CaptionsCell(std::int32_t Value) const;
+    std::string_view ValueCell(std::int32_t Value) const { return CaptionsCell(Value); }
     void Send();
     std::string Location() const;
 
     TableSetup how_;
     BatchSink& sink_;
+    struct Span {
+        std::uint32_t Offset = 0, Length = 0;
+    };
+    std::string cells_;  // the new cell of each valid value, one after another
+    std::array<Span, calc::BindValueMask + 1> cellAt_{};
     std::string out_, messages_;
     std::size_t rowOut_ = 0;  // where in out_ the row being read begins
     bool failed_ = false, hadBad_ = false;
