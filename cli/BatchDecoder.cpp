@@ -169,34 +169,44 @@ std::unique_ptr<const BatchDecoder::ReadyLines> MakeReadyLines(LineAnswer Answer
     return made;
 }
 
-// N's digits from To on; returns their end. A number of up to eight digits,
-// as a line's number is, takes no loop: its four pairs of digits come from
-// a table, put together in one register and stored at once (To has room for
-// eight bytes), with no chain of divisions, each waiting for the last.
-char* WriteDecimal(char* To, std::uint64_t N) {
+// A number of up to eight digits, as a line's number is, as its digits in
+// one register, the first in the lowest byte: its four pairs of digits come
+// from a table, with no chain of divisions, each waiting for the last; and
+// stored at once (where the place has room for eight bytes).
+struct EightDigits {
+    std::uint64_t Bytes;
+    std::size_t Length;
+};
+
+std::uint64_t DigitPair(std::uint32_t Two) {
     static constexpr char pairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
+    std::uint16_t p;
+    std::memcpy(&p, pairs + std::size_t{2} * Two, 2);
+    return p;
+}
+
+EightDigits Digits(std::uint32_t N) {
+    const std::uint32_t high = N / 10000, low = N % 10000;
+    // The eight digits, leading zeros and all, then the leading zeros shifted out.
+    const std::uint64_t eight =
+        DigitPair(high / 100) | DigitPair(high % 100) << 16 | DigitPair(low / 100) << 32 | DigitPair(low % 100) << 48;
+    const std::size_t length = 1 + (N >= 10) + (N >= 100) + (N >= 1000) + (N >= 10000) + (N >= 100000) +
+                               (N >= 1000000) + (N >= 10000000);
+    return {eight >> (8 * (8 - length)), length};
+}
+
+// N's digits from To on, which has room for eight bytes; returns their end.
+char* WriteDecimal(char* To, std::uint64_t N) {
     if (N >= 100000000) {
         const std::string digits = text::Decimal(N);
         return std::copy(digits.begin(), digits.end(), To);
     }
-    const auto n = static_cast<std::uint32_t>(N);
-    const std::uint32_t high = n / 10000, low = n % 10000;
-    const auto pair = [&](std::uint32_t Two) {
-        std::uint16_t p;
-        std::memcpy(&p, pairs + std::size_t{2} * Two, 2);
-        return std::uint64_t{p};
-    };
-    // The eight digits, leading zeros and all, the first in the lowest byte.
-    const std::uint64_t eight =
-        pair(high / 100) | pair(high % 100) << 16 | pair(low / 100) << 32 | pair(low % 100) << 48;
-    const std::size_t length = 1 + (n >= 10) + (n >= 100) + (n >= 1000) + (n >= 10000) + (n >= 100000) +
-                               (n >= 1000000) + (n >= 10000000);
-    const std::uint64_t shown = eight >> (8 * (8 - length));
-    std::memcpy(To, &shown, 8);
-    return To + length;
+    const EightDigits d = Digits(static_cast<std::uint32_t>(N));
+    std::memcpy(To, &d.Bytes, 8);
+    return To + d.Length;
 }
 
 bool HasWideQuickPath() {
@@ -324,6 +334,21 @@ void BatchDecoder::ReportShortBad(std::uint64_t FirstLine) {
             starts[i] = static_cast<unsigned>(__builtin_ctzll(ends | std::uint64_t{1} << 63)) + 1;
             ends &= ends - 1;
         }
+        // The group's lines' numbers, from its first one's: where they
+        // share all but their last two digits, as nearly all do, only those
+        // change from line to line.
+        const std::uint64_t first = FirstLine + group.First;
+        const bool sameHundred = first >= 10 && first < 100000000 - WideShape::GroupLines &&
+                                 first % 100 + WideShape::GroupLines <= 99;
+        EightDigits number{};
+        std::uint64_t keep = 0;
+        unsigned lastTwo = 0, shift = 0;
+        if (sameHundred) {
+            number = Digits(static_cast<std::uint32_t>(first));
+            lastTwo = static_cast<unsigned>(first % 100);
+            shift = static_cast<unsigned>(8 * (number.Length - 2));
+            keep = number.Bytes & ~(std::uint64_t{0xFFFF} << shift);
+        }
         for (unsigned bits = group.Lines; bits != 0; bits &= bits - 1) {
             const unsigned k = static_cast<unsigned>(__builtin_ctz(bits));
             // Three digits, as every bad number the quick path notes has.
@@ -339,7 +364,14 @@ void BatchDecoder::ReportShortBad(std::uint64_t FirstLine) {
             if (fixedHead) std::memcpy(to, tails.Head.data(), piece);
             else
                 for (std::size_t at = 0; at < tails.HeadLength; at += piece) std::memcpy(to + at, tails.Head.data() + at, piece);
-            to = WriteDecimal(to + tails.HeadLength, FirstLine + group.First + k);
+            to += tails.HeadLength;
+            if (sameHundred) {
+                const std::uint64_t digits = keep | DigitPair(lastTwo + k) << shift;
+                std::memcpy(to, &digits, 8);
+                to += number.Length;
+            } else {
+                to = WriteDecimal(to, first + k);
+            }
             const char* const from = tails.Text.data() + tail.Offset;
             if (fixedTail) {
                 std::memcpy(to, from, piece);

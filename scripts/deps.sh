@@ -153,6 +153,9 @@ for what in "$@"; do
       # probe that they build for this machine whatever the program's
       # platform: a host compiler and xcb with DAMAGE.
       packages+=(time xvfb xauth xdotool g++ libxcb1-dev libxcb-damage0-dev)
+      # bindcalc-cli's table benchmark: mawk makes its files and is one of
+      # its floors, cut another.
+      packages+=(mawk coreutils)
       ;;
     fresh-root)
       # scripts/fresh-debian.sh: mmdebstrap makes the root, bubblewrap runs
