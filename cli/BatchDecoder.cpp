@@ -243,14 +243,99 @@ struct ShortBadTails {
     std::size_t Longest = 0;
 };
 
+// The messages for Bad's lines at Buffer's Size on; returns where they end.
+// MakeRoom(Size, Bytes) hands on the Size bytes Buffer holds and makes room
+// for Bytes, and returns the size then. Inlined where it is called, so that it is compiled
+// for the instructions that place has.
+template <class Room>
+[[gnu::always_inline]] inline std::size_t WriteShortBad(const BatchDecoder::ShortBad& Bad, const ShortBadTails& Tails,
+                                                       std::uint64_t FirstLine, std::string& Buffer, std::size_t Size,
+                                                       Room MakeRoom) {
+    // Written straight into the buffer: a message a bad line, each its
+    // head, its line's number and its value's tail.
+    constexpr std::size_t piece = ShortBadTails::Piece;
+    // A message's most bytes, and what its copies may write past it.
+    const std::size_t most = Tails.HeadLength + 20 + Tails.Longest + 2 * piece;
+    // Copies of a fixed count of pieces where every head and tail fits in
+    // it, as they all do in the tool's languages: no loop whose count the
+    // processor would have to guess.
+    const bool fixedHead = Tails.HeadLength <= piece, fixedTail = Tails.Longest <= 3 * piece;
+    for (std::size_t g = 0; g < Bad.Count; ++g) {
+        const BatchDecoder::ShortBad::Group& group = Bad.Groups[g];
+        // Where each line of the group starts, from its LFs. (A bit past
+        // them keeps the count of trailing zeros defined.)
+        unsigned starts[WideShape::GroupLines] = {};
+        std::uint64_t ends = group.Ends;
+        for (unsigned i = 1; i < WideShape::GroupLines; ++i) {
+            starts[i] = static_cast<unsigned>(__builtin_ctzll(ends | std::uint64_t{1} << 63)) + 1;
+            ends &= ends - 1;
+        }
+        // The group's lines' numbers, from its first one's: where they
+        // share all but their last two digits, as nearly all do, only those
+        // change from line to line.
+        const std::uint64_t first = FirstLine + group.First;
+        const bool sameHundred = first >= 10 && first < 100000000 - WideShape::GroupLines &&
+                                 first % 100 + WideShape::GroupLines <= 99;
+        EightDigits number{};
+        std::uint64_t keep = 0;
+        unsigned lastTwo = 0, shift = 0;
+        if (sameHundred) {
+            number = Digits(static_cast<std::uint32_t>(first));
+            lastTwo = static_cast<unsigned>(first % 100);
+            shift = static_cast<unsigned>(8 * (number.Length - 2));
+            keep = number.Bytes & ~(std::uint64_t{0xFFFF} << shift);
+        }
+        for (unsigned bits = group.Lines; bits != 0; bits &= bits - 1) {
+            const unsigned k = static_cast<unsigned>(__builtin_ctz(bits));
+            // Three digits, as every bad number the quick path notes has.
+            const char* const line = group.Start + starts[k];
+            const unsigned value = static_cast<unsigned>(line[0] - '0') * 100 + static_cast<unsigned>(line[1] - '0') * 10 +
+                                   static_cast<unsigned>(line[2] - '0');
+            const BatchDecoder::ReadyLines::Span tail = Tails.At[value];
+            if (Buffer.size() - Size < most) Size = MakeRoom(Size, most);
+            char* to = Buffer.data() + Size;
+            if (fixedHead) std::memcpy(to, Tails.Head.data(), piece);
+            else
+                for (std::size_t at = 0; at < Tails.HeadLength; at += piece) std::memcpy(to + at, Tails.Head.data() + at, piece);
+            to += Tails.HeadLength;
+            if (sameHundred) {
+                const std::uint64_t digits = keep | DigitPair(lastTwo + k) << shift;
+                std::memcpy(to, &digits, 8);
+                to += number.Length;
+            } else {
+                to = WriteDecimal(to, first + k);
+            }
+            const char* const from = Tails.Text.data() + tail.Offset;
+            if (fixedTail) {
+                std::memcpy(to, from, piece);
+                std::memcpy(to + piece, from + piece, piece);
+                std::memcpy(to + 2 * piece, from + 2 * piece, piece);
+            } else {
+                for (std::size_t at = 0; at < tail.Length; at += piece) std::memcpy(to + at, from + at, piece);
+            }
+            Size = static_cast<std::size_t>(to + tail.Length - Buffer.data());
+        }
+    }
+    return Size;
+}
+
+#if defined(BINDCALC_QUICK_AVX2)
+// The same, where the quick path takes AVX2: each piece one instruction.
+template <class Room>
+[[gnu::target("avx2")]] std::size_t WriteShortBadWide(const BatchDecoder::ShortBad& Bad, const ShortBadTails& Tails,
+                                                     std::uint64_t FirstLine, std::string& Buffer, std::size_t Size,
+                                                     Room MakeRoom) {
+    return WriteShortBad(Bad, Tails, FirstLine, Buffer, Size, MakeRoom);
+}
+#endif
+
 BatchDecoder::BatchDecoder(const Setup& How, BatchSink& Sink)
     : lines_(ReadyLinesFor(How.Answer, How.Json)),
       sink_(Sink),
       start_(How.MessageStart),
       keepOrder_(How.KeepOrder),
       wide_(How.Path == Setup::Quick::Best && HasWideQuickPath()),
-      answers_(new char[AnswerBlock + CopyMost(lines_.Longest)]),
-      messages_(MessageBlock, '\0') {
+      answers_(new char[AnswerBlock + CopyMost(lines_.Longest)]) {
     if (!keepOrder_) shortBad_ = std::make_unique<ShortBad>();
 }
 
@@ -281,7 +366,7 @@ void BatchDecoder::Report(std::string_view Message) {
     const std::size_t need = start_.size() + Message.size() + 1;
     if (messages_.size() - messagesSize_ < need) {
         HandOnMessages();
-        if (messages_.size() < need) messages_.resize(need);
+        if (messages_.size() < need) messages_.resize(std::max(need, MessageBlock));
     }
     char* const to = messages_.data() + messagesSize_;
     std::memcpy(to, start_.data(), start_.size());
@@ -314,75 +399,17 @@ void BatchDecoder::ReportShortBad(std::uint64_t FirstLine) {
         tails_->Text.append(3 * ShortBadTails::Piece, '\0');
     }
     hadErrors_ = true;
-    // Written straight into the buffer: a message a bad line, each its
-    // head, its line's number and its value's tail.
-    const ShortBadTails& tails = *tails_;
-    constexpr std::size_t piece = ShortBadTails::Piece;
-    // A message's most bytes, and what its copies may write past it.
-    const std::size_t most = tails.HeadLength + 20 + tails.Longest + 2 * piece;
-    // Copies of a fixed count of pieces where every head and tail fits in
-    // it, as they all do in the tool's languages: no loop whose count the
-    // processor would have to guess.
-    const bool fixedHead = tails.HeadLength <= piece, fixedTail = tails.Longest <= 3 * piece;
-    for (std::size_t g = 0; g < shortBad_->Count; ++g) {
-        const ShortBad::Group& group = shortBad_->Groups[g];
-        // Where each line of the group starts, from its LFs. (A bit past
-        // them keeps the count of trailing zeros defined.)
-        unsigned starts[WideShape::GroupLines] = {};
-        std::uint64_t ends = group.Ends;
-        for (unsigned i = 1; i < WideShape::GroupLines; ++i) {
-            starts[i] = static_cast<unsigned>(__builtin_ctzll(ends | std::uint64_t{1} << 63)) + 1;
-            ends &= ends - 1;
-        }
-        // The group's lines' numbers, from its first one's: where they
-        // share all but their last two digits, as nearly all do, only those
-        // change from line to line.
-        const std::uint64_t first = FirstLine + group.First;
-        const bool sameHundred = first >= 10 && first < 100000000 - WideShape::GroupLines &&
-                                 first % 100 + WideShape::GroupLines <= 99;
-        EightDigits number{};
-        std::uint64_t keep = 0;
-        unsigned lastTwo = 0, shift = 0;
-        if (sameHundred) {
-            number = Digits(static_cast<std::uint32_t>(first));
-            lastTwo = static_cast<unsigned>(first % 100);
-            shift = static_cast<unsigned>(8 * (number.Length - 2));
-            keep = number.Bytes & ~(std::uint64_t{0xFFFF} << shift);
-        }
-        for (unsigned bits = group.Lines; bits != 0; bits &= bits - 1) {
-            const unsigned k = static_cast<unsigned>(__builtin_ctz(bits));
-            // Three digits, as every bad number the quick path notes has.
-            const char* const line = group.Start + starts[k];
-            const unsigned value = static_cast<unsigned>(line[0] - '0') * 100 + static_cast<unsigned>(line[1] - '0') * 10 +
-                                   static_cast<unsigned>(line[2] - '0');
-            const ReadyLines::Span tail = tails.At[value];
-            if (messages_.size() - messagesSize_ < most) {
-                HandOnMessages();
-                if (messages_.size() < most) messages_.resize(most);
-            }
-            char* to = messages_.data() + messagesSize_;
-            if (fixedHead) std::memcpy(to, tails.Head.data(), piece);
-            else
-                for (std::size_t at = 0; at < tails.HeadLength; at += piece) std::memcpy(to + at, tails.Head.data() + at, piece);
-            to += tails.HeadLength;
-            if (sameHundred) {
-                const std::uint64_t digits = keep | DigitPair(lastTwo + k) << shift;
-                std::memcpy(to, &digits, 8);
-                to += number.Length;
-            } else {
-                to = WriteDecimal(to, first + k);
-            }
-            const char* const from = tails.Text.data() + tail.Offset;
-            if (fixedTail) {
-                std::memcpy(to, from, piece);
-                std::memcpy(to + piece, from + piece, piece);
-                std::memcpy(to + 2 * piece, from + 2 * piece, piece);
-            } else {
-                for (std::size_t at = 0; at < tail.Length; at += piece) std::memcpy(to + at, from + at, piece);
-            }
-            messagesSize_ = static_cast<std::size_t>(to + tail.Length - messages_.data());
-        }
-    }
+    const auto room = [this](std::size_t Size, std::size_t Bytes) {
+        messagesSize_ = Size;
+        HandOnMessages();
+        if (messages_.size() < Bytes) messages_.resize(std::max(Bytes, MessageBlock));
+        return messagesSize_;
+    };
+#if defined(BINDCALC_QUICK_AVX2)
+    if (wide_) messagesSize_ = WriteShortBadWide(*shortBad_, *tails_, FirstLine, messages_, messagesSize_, room);
+    else
+#endif
+        messagesSize_ = WriteShortBad(*shortBad_, *tails_, FirstLine, messages_, messagesSize_, room);
     shortBad_->Count = 0;
 }
 
@@ -422,14 +449,24 @@ const char* BatchDecoder::FeedFast(const char* At, const char* End) {
     char* const full = answers + AnswerBlock - (WideShape::GroupLines * lines_.Longest);
     QuickRun run{At, answers + answersSize_, 0};
     for (;;) {
+        const char* const text = lines_.Text.data();
+        const ReadyLines::Keyed* const byLine = lines_.ByLine.data();
+        ShortBad* const bad = shortBad_.get();
 #if defined(BINDCALC_QUICK_AVX2)
         if (wide_)
-            run = QuickLinesAvx2(run.Line, End, run.To, full, lines_.Text.data(), lines_.ByLine.data(), shortBad_.get(),
-                                 lines_.Bad);
+            run = tracking_ ? QuickLinesAvx2<true>(run.Line, End, run.To, full, text, byLine, bad, lines_.Bad)
+                            : QuickLinesAvx2<false>(run.Line, End, run.To, full, text, byLine, bad, lines_.Bad);
         else
 #endif
-            run = QuickLines<Baseline>(run.Line, End, run.To, full, lines_.Text.data(), lines_.ByLine.data(),
-                                       shortBad_.get(), lines_.Bad);
+            run = tracking_ ? QuickLines<Baseline, true>(run.Line, End, run.To, full, text, byLine, bad, lines_.Bad)
+                            : QuickLines<Baseline, false>(run.Line, End, run.To, full, text, byLine, bad, lines_.Bad);
+        // Bad lines tracked while they come often (a group with one in
+        // every 64 lines or more), no longer once they come seldom (fewer
+        // than one in 512).
+        if (bad != nullptr && run.Lines >= 512) {
+            if (!tracking_ && bad->Count * 64 > run.Lines) tracking_ = true;
+            else if (tracking_ && bad->Count * 512 < run.Lines) tracking_ = false;
+        }
         // A full list of short bad lines stops the quick path: once they
         // are reported it goes on from there.
         const bool listFull = shortBad_ && shortBad_->Count == ShortBad::Most;

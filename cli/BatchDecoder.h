@@ -126,9 +126,10 @@ private:
     const std::string start_;  // Setup::MessageStart
     const bool keepOrder_;
     bool wide_;  // the quick path takes AVX2
+    bool tracking_ = false;  // and tracks bad lines (QuickLines' Track)
     std::unique_ptr<char[]> answers_;  // AnswerBlock, and room for one line more
     std::size_t answersSize_ = 0;
-    std::string messages_;  // MessageBlock, or a message's length if longer
+    std::string messages_;  // MessageBlock, or a message's length if longer, once there is one
     std::size_t messagesSize_ = 0;
     std::unique_ptr<ShortBad> shortBad_;  // none where the order is kept: each bad line goes the general way
     std::unique_ptr<ShortBadTails> tails_;

@@ -40,6 +40,7 @@ struct WideShape {
 #if defined(BINDCALC_QUICK_AVX2)
 // QuickLines for AVX2 (QuickLinesAvx2.cpp), to be called only where the
 // processor has AVX2 and BMI2.
+template <bool Track>
 QuickRun QuickLinesAvx2(const char* Line, const char* End, char* To, char* Full, const char* Text,
                         const BatchDecoder::ReadyLines::Keyed* ByLine, BatchDecoder::ShortBad* Bad,
                         BatchDecoder::ReadyLines::Span BadAnswer);
@@ -113,9 +114,12 @@ static_assert(KeySlot(0) != KeySlot(~std::uint64_t{0}));
 // With Bad, a line that is a number of up to three digits but no binding
 // value (128 to 255, 384 to 999), as most bad lines are, is answered with
 // BadAnswer and its group noted in Bad for its message, and the reading
-// goes on: a bad line then costs about what a good one does. Bad full, or a
-// line of another kind, stops it.
-template <class Isa>
+// goes on. Bad full, or a line of another kind, stops it. Track, for input
+// where bad lines are many: they are found in the table like good ones,
+// and noted without a branch, so that a bad line costs about what a good
+// one does; the noting then costs every line a little, so where bad lines
+// are few each is found by the test that misses it instead.
+template <class Isa, bool Track>
 [[gnu::always_inline]] inline QuickRun QuickLines(const char* Line, const char* End, char* To, char* Full,
                                                  const char* Text, const Keyed* ByLine,
                                                  BatchDecoder::ShortBad* Bad, BatchDecoder::ReadyLines::Span BadAnswer) {
@@ -126,8 +130,8 @@ template <class Isa>
     const char* group = Line;
     std::uint64_t groupEnds = 0;
     unsigned badLines = 0;
-    // A bad line found by its bytes is answered here only where Bad notes it.
-    const unsigned answersBad = Bad != nullptr ? 0xFFFF : 0;
+    // A bad line found by its bytes is answered here only where it is tracked.
+    const unsigned answersBad = Track && Bad != nullptr ? 0xFFFF : 0;
     const auto stop = [&](std::uint64_t Read) {
         if (Bad != nullptr) {
             if (badLines != 0) Bad->Groups[groups++] = {group, lines, groupEnds, badLines};
@@ -177,7 +181,7 @@ template <class Isa>
             }
             // Whatever the line, so that no branch tells a bad one from a
             // good one.
-            badLines |= static_cast<unsigned>(bad != 0) << k;
+            if constexpr (Track) badLines |= static_cast<unsigned>(bad != 0) << k;
             const char* const from = Text + offset;
 #pragma GCC unroll 8
             for (std::size_t at = 0; at < Isa::FixedCopy; at += Isa::CopyPiece) Isa::Copy(To + at, from + at);

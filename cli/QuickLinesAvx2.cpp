@@ -35,9 +35,14 @@ struct Avx2 : WideShape {
 
 }  // namespace
 
+template <bool Track>
 QuickRun QuickLinesAvx2(const char* Line, const char* End, char* To, char* Full, const char* Text, const Keyed* ByLine,
                         BatchDecoder::ShortBad* Bad, BatchDecoder::ReadyLines::Span BadAnswer) {
-    return QuickLines<Avx2>(Line, End, To, Full, Text, ByLine, Bad, BadAnswer);
+    return QuickLines<Avx2, Track>(Line, End, To, Full, Text, ByLine, Bad, BadAnswer);
 }
+template QuickRun QuickLinesAvx2<false>(const char*, const char*, char*, char*, const char*, const Keyed*,
+                                        BatchDecoder::ShortBad*, BatchDecoder::ReadyLines::Span);
+template QuickRun QuickLinesAvx2<true>(const char*, const char*, char*, char*, const char*, const Keyed*,
+                                       BatchDecoder::ShortBad*, BatchDecoder::ReadyLines::Span);
 
 }  // namespace cli
