@@ -93,6 +93,10 @@ std::string HelpText() {
         "      --output-encoding=ENC\n"
         "                    the encoding of what is written: utf-8; utf-8-bom,\n"
         "                    utf-16le or utf-16be, each with its mark; or gbk.\n"
+        "  -o, --output=FILE\n"
+        "                    write to FILE, made anew, instead of standard output, as\n"
+        "                    it comes: PowerShell's > would read it in the console's\n"
+        "                    code page and write it again. FILE may not be an input.\n"
         "  -h, --help        display this help and exit (on Windows, /? too).\n"
         "  -V, --version     output version information and exit.\n"
         "      --            end the options: every argument after it is a command, a\n"
@@ -236,6 +240,8 @@ struct Request {
     text::Encoding Unmarked = text::Encoding::Utf8;
     bool HasOutputForm = false;
     text::TextForm OutputForm;
+    bool HasOutput = false;
+    std::string Output;  // --output's FILE
 };
 
 // An encoding's name, as --encoding and --output-encoding take it, in any
@@ -490,7 +496,28 @@ int Usage(std::string_view Where, std::string_view What) {
     return ExitUsage;
 }
 
+// Standard output from now on --output's file, which is none of the inputs
+// a command may read: writing it would empty it before it is read.
+int OpenOutput(const Request& R) {
+    for (const std::string_view word : R.Words)
+        if (word != "-" && SameFile(R.Output, std::string(word)))
+            return Usage(R.Command, Format(Tr("--output=%s is also an input, which it would empty before it is read"),
+                                           {ShowName(R.Output)}));
+    if (!OutputTo(R.Output)) {
+        Complain(R.Command, Format(Tr("cannot write %s: %s"), {ShowName(R.Output), IoErrorReason()}));
+        return ExitFailed;
+    }
+    // A terminal no longer: plain text ends its lines as a file's do.
+    const text::TextForm form = Out->Form();
+    const bool chosen = Out->Chosen();
+    *Out = Output(Stream::Out);
+    if (chosen) Out->Choose(form, PlainCrLf(Stream::Out));
+    return ExitOk;
+}
+
 int Dispatch(Request& R) {
+    if (R.HasOutput)
+        if (const int opened = OpenOutput(R); opened != ExitOk) return opened;
     const bool tableOptions = R.HasColumn || R.Header || R.Separator != 0 || R.HasNewColumn;
     if (R.Command == "list") {
         if (!R.Words.empty()) return Usage("list", Format(Tr("takes no argument, but got %s"), {QuoteInput(R.Words[0])}));
@@ -589,6 +616,10 @@ int Run(const std::vector<std::string>& Args) {
             if (missing) return Usage("", Tr("--column needs a COL: a number from 1 or a header's name"));
             r.HasColumn = true;
             r.Column = value;
+        } else if (OptionValue(Args, i, "--output", value, missing) || OptionValue(Args, i, "-o", value, missing)) {
+            if (missing || value.empty()) return Usage("", Tr("--output needs a FILE"));
+            r.HasOutput = true;
+            r.Output = value;
         } else if (OptionValue(Args, i, "--new-column", value, missing)) {
             if (missing) return Usage("", Tr("--new-column needs a NAME"));
             r.HasNewColumn = true;

@@ -55,6 +55,11 @@ private:
 
 // Whether a file (or folder) of that name (UTF-8) is there.
 bool Exists(const std::string& Name);
+// Whether A and B name one file, which is there.
+bool SameFile(const std::string& A, const std::string& B);
+// Standard output from now on the file Name, made anew or emptied; false if
+// it cannot be, IoErrorReason saying why.
+bool OutputTo(const std::string& Name);
 
 // The system's reason why the last Write, Open or Read failed, as the
 // system words it ("No space left on device"), in the tool's language

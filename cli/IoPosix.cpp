@@ -78,6 +78,24 @@ bool Exists(const std::string& Name) {
     return ::stat(Name.c_str(), &info) == 0;
 }
 
+bool SameFile(const std::string& A, const std::string& B) {
+    struct stat a, b;
+    return ::stat(A.c_str(), &a) == 0 && ::stat(B.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool OutputTo(const std::string& Name) {
+    int fd;
+    do fd = ::open(Name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0) {
+        LastError = errno;
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
 bool Input::Open(const std::string& Name) {
     if (Name == "-") {
         handle_ = STDIN_FILENO;

@@ -131,6 +131,29 @@ bool PlainCrLf(Stream Which) { return !IsConsole(HandleOf(Which)); }
 
 bool Exists(const std::string& Name) { return GetFileAttributesW(text::Widen(Name).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+bool SameFile(const std::string& A, const std::string& B) {
+    BY_HANDLE_FILE_INFORMATION info[2];
+    const std::string* names[2] = {&A, &B};
+    for (int i = 0; i < 2; ++i) {
+        const HANDLE h = CreateFileW(text::Widen(*names[i]).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return false;
+        const BOOL got = GetFileInformationByHandle(h, &info[i]);
+        CloseHandle(h);
+        if (!got) return false;
+    }
+    return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber && info[0].nFileIndexHigh == info[1].nFileIndexHigh &&
+           info[0].nFileIndexLow == info[1].nFileIndexLow;
+}
+
+bool OutputTo(const std::string& Name) {
+    const HANDLE h = CreateFileW(text::Widen(Name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return Failed();
+    if (!SetStdHandle(STD_OUTPUT_HANDLE, h)) return Failed();
+    return true;
+}
+
 bool Input::Open(const std::string& Name) {
     if (Name == "-") {
         const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);

@@ -23,6 +23,7 @@ public:
         chosen_ = true;
     }
     bool Chosen() const { return chosen_; }
+    text::TextForm Form() const { return form_; }
     bool Terminal() const { return terminal_; }
 
     // Text held, and written once a block of it is.

@@ -82,6 +82,24 @@ constexpr std::size_t KeySlot(std::uint64_t Key) { return KeyPlaceOffset(Key) / 
 constexpr std::uint64_t FillKey(std::size_t Slot) { return KeySlot(0) != Slot ? 0 : ~std::uint64_t{0}; }
 static_assert(KeySlot(0) != KeySlot(~std::uint64_t{0}));
 
+// Whether the line from Line to its LF at Eol is a number of up to three
+// digits (with LF or CRLF) that is no binding value: one the quick path
+// answers as bad. Out of line, since it is seldom asked, so that each of
+// the quick path's unrolled lines stays small.
+[[gnu::noinline, gnu::cold]] inline bool ShortBadLine(const char* Line, const char* Eol) {
+    std::size_t length = static_cast<std::size_t>(Eol - Line);
+    if (length != 0 && Line[length - 1] == '\r') --length;
+    if (length == 0 || length > 3) return false;
+    unsigned value = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const unsigned digit = static_cast<unsigned char>(Line[i]) - unsigned{'0'};
+        if (digit > 9) return false;
+        value = value * 10 + digit;
+    }
+    // A valid value here has a leading zero: the general way answers it.
+    return (value & ~static_cast<unsigned>(calc::BindValueMask)) != 0;
+}
+
 // Lines are read a group at a time, from where the first starts. Values in
 // random order are why: a loop that reads a digit at a time and then looks
 // for the line's end takes a branch on the number of digits, which no
@@ -163,18 +181,7 @@ template <class Isa, bool Track>
             // One test, not one for each: a branch on whether the line is bad
             // would go wrong on about every bad line in random values.
             if ((ready.Key != key) | (bad > answersBad)) [[unlikely]] {
-                if (Bad == nullptr) return stop(lines + k);
-                std::size_t length = static_cast<std::size_t>(eol - Line);
-                if (length != 0 && Line[length - 1] == '\r') --length;
-                if (length == 0 || length > 3) return stop(lines + k);
-                unsigned value = 0;
-                for (std::size_t i = 0; i < length; ++i) {
-                    const unsigned digit = static_cast<unsigned char>(Line[i]) - unsigned{'0'};
-                    if (digit > 9) return stop(lines + k);
-                    value = value * 10 + digit;
-                }
-                // A valid value here has a leading zero: the general way answers it.
-                if ((value & ~static_cast<unsigned>(calc::BindValueMask)) == 0) return stop(lines + k);
+                if (Bad == nullptr || !ShortBadLine(Line, eol)) return stop(lines + k);
                 badLines |= 1u << k;
                 offset = BadAnswer.Offset;
                 size = BadAnswer.Length;

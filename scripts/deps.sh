@@ -121,6 +121,9 @@ for what in "$@"; do
       releases
       runs_wine
       packages+=(lintian appstream desktop-file-utils man-db bash python3-pefile openssl)
+      # bindcalc-cli's bash completion is built on bash-completion's helpers,
+      # and completed in a real bash with them loaded (tests/cli).
+      packages+=(bash-completion)
       # The manual pages as man shows them (tests/packaging), the Chinese
       # ones with groff's zh.tmac, which they load.
       packages+=(man-db groff-base)

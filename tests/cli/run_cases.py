@@ -28,7 +28,8 @@ stdin_encoding, the same for standard input. stdout_encoding: standard
 output is exactly the case's stdout in that encoding, byte for byte, line
 ends and mark included, on every platform (as a table is written back);
 as_is = true, the same in UTF-8; json = true, standard output is JSON,
-UTF-8 on every platform. Failures are listed with what came out
+UTF-8 on every platform; written = {name, text, encoding}, a file the
+program writes, byte for byte. Failures are listed with what came out
 instead; the exit code is 1 if any case failed.
 """
 import concurrent.futures
@@ -72,7 +73,15 @@ def run_case(command, case, windows, locales):
         for name, content in case.get("files", {}).items():
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(encoded(content))
-        return run_in(folder, command, case, windows, locales)
+        problems = run_in(folder, command, case, windows, locales)
+        # A file the program writes (--output), byte for byte.
+        if "written" in case:
+            want = encoded(case["written"])
+            path = os.path.join(folder, case["written"]["name"])
+            got = open(path, "rb").read() if os.path.exists(path) else None
+            if got != want:
+                problems.append(f"{case['written']['name']} holds {got!r}\n      expected {want!r}")
+        return problems
 
 
 def run_in(cwd, command, case, windows, locales):

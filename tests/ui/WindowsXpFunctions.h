@@ -89,6 +89,7 @@ inline constexpr SystemFunction kWindowsXpFunctions[] = {
     {"KERNEL32.DLL", "ReleaseSemaphore", "<=XP"},
     {"KERNEL32.DLL", "SetConsoleCtrlHandler", "<=XP"},
     {"KERNEL32.DLL", "SetConsoleOutputCP", "<=XP"},
+    {"KERNEL32.DLL", "SetStdHandle", "<=XP"},
     {"KERNEL32.DLL", "SetLastError", "<=XP"},
     {"KERNEL32.DLL", "SetUnhandledExceptionFilter", "<=XP"},
     {"KERNEL32.DLL", "SizeofResource", "<=XP"},
