@@ -355,17 +355,21 @@ private:
 
 // Why the text stopped being text, where Reader failed.
 std::string NotText(const text::TextReader& Reader, bool EncodingGiven) {
+    // The bytes from where the text stops being text, up to the next ASCII
+    // one in the encodings where that is a character of its own.
+    const text::TextForm form = Reader.Form();
+    const bool wide = form.Code == text::Encoding::Utf16Le || form.Code == text::Encoding::Utf16Be;
     std::string bytes;
     for (const char c : Reader.BadBytes()) {
         static const char hex[] = "0123456789ABCDEF";
+        if (!wide && !bytes.empty() && static_cast<unsigned char>(c) < 0x80) break;
         if (!bytes.empty()) bytes += ' ';
         bytes += "0x";
         bytes += hex[static_cast<unsigned char>(c) >> 4];
         bytes += hex[c & 15];
     }
     const std::string what = bytes.empty() ? std::string(Tr("it ends inside a character")) : bytes;
-    const text::TextForm form = Reader.Form();
-    if (form.Code == text::Encoding::Utf16Le || form.Code == text::Encoding::Utf16Be)
+    if (wide)
         return Format(Tr("not valid UTF-16 (%s)"), {what});
     if (form.Code == text::Encoding::Gb18030)
         return Format(Tr("not valid GBK (GB18030) (%s)"), {what});
