@@ -18,20 +18,9 @@
 # to /dev/null; the medians of the rounds, and the medians of each round's
 # own ratios, are printed. A benchmark, not a test: it prints figures and
 # judges nothing.
-set -eu
-
-rows=${1:-1000000}
-rounds=${2:-11}
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BINDCALC_BENCH_BUILD:-$root/build/h-cli-rel}
-
-"$root/scripts/deps.sh" linux-release bench  # the build, /usr/bin/time and mawk
-(cd "$root" && cmake --preset linux-release -B "$build" >/dev/null)
-cmake --build "$build" --target bindcalc-cli -j "$(nproc)" >/dev/null
-exe=$build/cli/bindcalc-cli
-
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT INT TERM
+rows=${1:-1000000} rounds=${2:-11}
+# shellcheck source=bench/cli-lib.sh
+. "$(dirname "$0")/cli-lib.sh"  # $root, $exe, $tmp, median and paired
 
 # The floor that does decode --column's job: the captions of each value,
 # joined by |, made once from the weights, then each row with its CR taken
@@ -97,10 +86,6 @@ while [ $i -lt "$rounds" ]; do
     i=$(( i + 1 ))
 done
 
-median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-# The median of the rounds' own ratios A/B: a slow spell of the machine
-# that falls on one round then moves both of its runs.
-paired() { paste "$1" "$2" | awk '{ print $1 / $2 }' >"$tmp/ratios"; median "$tmp/ratios"; }
 peak() {  # FILE: peak RSS in KiB of decode --column on it
     /usr/bin/time -f '%M' -o "$tmp/rss" "$exe" decode --column=bind "$1" >/dev/null
     cat "$tmp/rss"

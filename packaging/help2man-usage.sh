@@ -29,8 +29,8 @@ case " $* " in
     "$program" "$@" | sed "
       1 s/^[^ ]*[:：] *$name /$usage: $name /
       2,/^\$/ s/^[ 　]*[^ ]*[:：] *$name /   $or: $name /
-      /^$examples[:：]\$/,\$ d
-      /^$options[:：]\$/ {
+      /^${examples}[:：]\$/,\$ d
+      /^${options}[:：]\$/ {
         s/：\$/:/
         b
       }

@@ -1,5 +1,7 @@
 #include "text/Gb18030.h"
 
+#include "text/Utf8.h"
+
 #include <cstring>
 #include <memory>
 #include <span>
@@ -185,12 +187,9 @@ bool Gb18030Decode(std::string_view Char, std::uint32_t& CodePoint) {
 }
 
 void AppendGb18030(std::string& Out, std::uint32_t CodePoint) {
-    if (CodePoint > 0x10FFFF || (CodePoint >= 0xD800 && CodePoint <= 0xDFFF)) CodePoint = 0xFFFD;
-    if (CodePoint < 0x80) {
-        Out += static_cast<char>(CodePoint);
-        return;
-    }
+    CodePoint = Character(CodePoint);
     if (CodePoint >= 0x10000) return AppendFourByte(Out, FourByteAstral + (CodePoint - 0x10000));
+    if (CodePoint < 0x80) return Out.push_back(static_cast<char>(CodePoint));
     const Tables& t = Unpacked();
     if (!t.CellOf) {
         Made->CellOf.reset(new std::uint16_t[0x10000]());

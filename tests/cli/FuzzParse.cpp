@@ -9,11 +9,17 @@
 // - decode - gives the same lines and messages wherever its blocks end, and
 //   the same as when every line goes the general way, in text and in JSON;
 //   row for row, a line out for every line in;
-// - a quoted input is valid UTF-8 with no control characters.
+// - a quoted input is valid UTF-8 with no control characters;
+// - a table, read as CSV (by a column's number and by its name) or as a file
+//   of names, gives the same rows and messages wherever its blocks end;
+// - text read in each encoding is the same wherever its pieces end, and
+//   what is read, written back, reads the same.
 #include "calc/BindParse.h"
 #include "text/Utf8.h"
 #include "cli/BatchDecoder.h"
 #include "cli/CliText.h"
+#include "cli/Table.h"
+#include "text/Encoding.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -86,6 +92,28 @@ Decoded DecodeBytewise(std::string_view Input, bool Json = false, cli::LineAnswe
     return d;
 }
 
+Decoded TableIn(std::string_view Input, std::size_t Cut, const cli::TableSetup& How, bool Bytewise = false) {
+    Decoded d;
+    cli::TableRows rows(How, d);
+    if (Bytewise) {
+        for (std::size_t i = 0; i < Input.size(); ++i) rows.Feed(Input.substr(i, 1));
+    } else {
+        rows.Feed(Input.substr(0, Cut));
+        rows.Feed(Input.substr(Cut));
+    }
+    rows.Finish();
+    return d;
+}
+
+std::string TextIn(std::string_view Bytes, std::size_t Cut, text::Encoding Unmarked, bool& Failed) {
+    text::TextReader reader(Unmarked);
+    std::string out(reader.Read(Bytes.substr(0, Cut)));
+    out.append(reader.Read(Bytes.substr(Cut)));
+    out.append(reader.Finish());
+    Failed = reader.Failed();
+    return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
@@ -140,5 +168,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     Check(linesIn == linesOut);
     for (std::size_t at = 0, nl; (nl = whole.Errors.find('\n', at)) != std::string::npos; at = nl + 1)
         Check(ValidUtf8WithoutControls(std::string_view(whole.Errors).substr(at, nl - at)));
+
+    cli::TableSetup byNumber;
+    byNumber.Column = 2;
+    cli::TableSetup byName;
+    byName.ColumnName = "b";
+    byName.Header = true;
+    byName.NewColumn = "c";
+    cli::TableSetup names;
+    names.Task = cli::TableTask::Encode;
+    names.Cells = false;
+    names.Column = 1;
+    for (const cli::TableSetup& how : {byNumber, byName, names}) {
+        const Decoded one = TableIn(text, 0, how), two = TableIn(text, cut, how), bytes = TableIn(text, 0, how, true);
+        Check(one.Out == two.Out && one.Errors == two.Errors && one.Out == bytes.Out && one.Errors == bytes.Errors);
+    }
+
+    for (const text::Encoding e : {text::Encoding::Utf8, text::Encoding::Gb18030, text::Encoding::Utf16Le}) {
+        bool failedWhole = false, failedCut = false;
+        const std::string read = TextIn(text, 0, e, failedWhole), readCut = TextIn(text, cut, e, failedCut);
+        Check(failedWhole == failedCut && (failedWhole || read == readCut));
+        if (failedWhole) continue;
+        text::TextReader again(e);
+        std::string back;
+        text::AppendEncoded(back, read, e);
+        std::string reread(again.Read(back));
+        reread.append(again.Finish());
+        // (A text that begins with U+FEFF, or U+FFFE in UTF-16, begins,
+        // written back, with what is read as a mark.)
+        Check(!again.Failed() && (reread == read || read.rfind("\xef\xbb\xbf", 0) == 0 || read.rfind("\xef\xbf\xbe", 0) == 0));
+    }
     return 0;
 }
