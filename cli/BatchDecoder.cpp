@@ -169,46 +169,6 @@ std::unique_ptr<const BatchDecoder::ReadyLines> MakeReadyLines(LineAnswer Answer
     return made;
 }
 
-// A number of up to eight digits, as a line's number is, as its digits in
-// one register, the first in the lowest byte: its four pairs of digits come
-// from a table, with no chain of divisions, each waiting for the last; and
-// stored at once (where the place has room for eight bytes).
-struct EightDigits {
-    std::uint64_t Bytes;
-    std::size_t Length;
-};
-
-std::uint64_t DigitPair(std::uint32_t Two) {
-    static constexpr char pairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    std::uint16_t p;
-    std::memcpy(&p, pairs + std::size_t{2} * Two, 2);
-    return p;
-}
-
-EightDigits Digits(std::uint32_t N) {
-    const std::uint32_t high = N / 10000, low = N % 10000;
-    // The eight digits, leading zeros and all, then the leading zeros shifted out.
-    const std::uint64_t eight =
-        DigitPair(high / 100) | DigitPair(high % 100) << 16 | DigitPair(low / 100) << 32 | DigitPair(low % 100) << 48;
-    const std::size_t length = 1 + (N >= 10) + (N >= 100) + (N >= 1000) + (N >= 10000) + (N >= 100000) +
-                               (N >= 1000000) + (N >= 10000000);
-    return {eight >> (8 * (8 - length)), length};
-}
-
-// N's digits from To on, which has room for eight bytes; returns their end.
-char* WriteDecimal(char* To, std::uint64_t N) {
-    if (N >= 100000000) {
-        const std::string digits = text::Decimal(N);
-        return std::copy(digits.begin(), digits.end(), To);
-    }
-    const EightDigits d = Digits(static_cast<std::uint32_t>(N));
-    std::memcpy(To, &d.Bytes, 8);
-    return To + d.Length;
-}
-
 bool HasWideQuickPath() {
 #if defined(BINDCALC_QUICK_AVX2)
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
@@ -230,105 +190,6 @@ const BatchDecoder::ReadyLines& ReadyLinesFor(LineAnswer Answer, bool Json) {
 
 }  // namespace
 
-// A message for each bad line that is a number of up to three digits,
-// made once a reader meets the first: what follows the line's number.
-// Each is copied in whole pieces of Piece bytes, which may reach past its
-// end: the buffers have room for that.
-struct ShortBadTails {
-    static constexpr std::size_t Piece = 32;
-    std::string Head;  // before the line's number, and room to copy it whole
-    std::size_t HeadLength = 0;
-    std::string Text;  // after it, for each value, one after another, and room past the last
-    std::array<BatchDecoder::ReadyLines::Span, 1000> At{};
-    std::size_t Longest = 0;
-};
-
-// The messages for Bad's lines at Buffer's Size on; returns where they end.
-// MakeRoom(Size, Bytes) hands on the Size bytes Buffer holds and makes room
-// for Bytes, and returns the size then. Inlined where it is called, so that it is compiled
-// for the instructions that place has.
-template <class Room>
-[[gnu::always_inline]] inline std::size_t WriteShortBad(const BatchDecoder::ShortBad& Bad, const ShortBadTails& Tails,
-                                                       std::uint64_t FirstLine, std::string& Buffer, std::size_t Size,
-                                                       Room MakeRoom) {
-    // Written straight into the buffer: a message a bad line, each its
-    // head, its line's number and its value's tail.
-    constexpr std::size_t piece = ShortBadTails::Piece;
-    // A message's most bytes, and what its copies may write past it.
-    const std::size_t most = Tails.HeadLength + 20 + Tails.Longest + 2 * piece;
-    // Copies of a fixed count of pieces where every head and tail fits in
-    // it, as they all do in the tool's languages: no loop whose count the
-    // processor would have to guess.
-    const bool fixedHead = Tails.HeadLength <= piece, fixedTail = Tails.Longest <= 3 * piece;
-    for (std::size_t g = 0; g < Bad.Count; ++g) {
-        const BatchDecoder::ShortBad::Group& group = Bad.Groups[g];
-        // Where each line of the group starts, from its LFs. (A bit past
-        // them keeps the count of trailing zeros defined.)
-        unsigned starts[WideShape::GroupLines] = {};
-        std::uint64_t ends = group.Ends;
-        for (unsigned i = 1; i < WideShape::GroupLines; ++i) {
-            starts[i] = static_cast<unsigned>(__builtin_ctzll(ends | std::uint64_t{1} << 63)) + 1;
-            ends &= ends - 1;
-        }
-        // The group's lines' numbers, from its first one's: where they
-        // share all but their last two digits, as nearly all do, only those
-        // change from line to line.
-        const std::uint64_t first = FirstLine + group.First;
-        const bool sameHundred = first >= 10 && first < 100000000 - WideShape::GroupLines &&
-                                 first % 100 + WideShape::GroupLines <= 99;
-        EightDigits number{};
-        std::uint64_t keep = 0;
-        unsigned lastTwo = 0, shift = 0;
-        if (sameHundred) {
-            number = Digits(static_cast<std::uint32_t>(first));
-            lastTwo = static_cast<unsigned>(first % 100);
-            shift = static_cast<unsigned>(8 * (number.Length - 2));
-            keep = number.Bytes & ~(std::uint64_t{0xFFFF} << shift);
-        }
-        for (unsigned bits = group.Lines; bits != 0; bits &= bits - 1) {
-            const unsigned k = static_cast<unsigned>(__builtin_ctz(bits));
-            // Three digits, as every bad number the quick path notes has.
-            const char* const line = group.Start + starts[k];
-            const unsigned value = static_cast<unsigned>(line[0] - '0') * 100 + static_cast<unsigned>(line[1] - '0') * 10 +
-                                   static_cast<unsigned>(line[2] - '0');
-            const BatchDecoder::ReadyLines::Span tail = Tails.At[value];
-            if (Buffer.size() - Size < most) Size = MakeRoom(Size, most);
-            char* to = Buffer.data() + Size;
-            if (fixedHead) std::memcpy(to, Tails.Head.data(), piece);
-            else
-                for (std::size_t at = 0; at < Tails.HeadLength; at += piece) std::memcpy(to + at, Tails.Head.data() + at, piece);
-            to += Tails.HeadLength;
-            if (sameHundred) {
-                const std::uint64_t digits = keep | DigitPair(lastTwo + k) << shift;
-                std::memcpy(to, &digits, 8);
-                to += number.Length;
-            } else {
-                to = WriteDecimal(to, first + k);
-            }
-            const char* const from = Tails.Text.data() + tail.Offset;
-            if (fixedTail) {
-                std::memcpy(to, from, piece);
-                std::memcpy(to + piece, from + piece, piece);
-                std::memcpy(to + 2 * piece, from + 2 * piece, piece);
-            } else {
-                for (std::size_t at = 0; at < tail.Length; at += piece) std::memcpy(to + at, from + at, piece);
-            }
-            Size = static_cast<std::size_t>(to + tail.Length - Buffer.data());
-        }
-    }
-    return Size;
-}
-
-#if defined(BINDCALC_QUICK_AVX2)
-// The same, where the quick path takes AVX2: each piece one instruction.
-template <class Room>
-[[gnu::target("avx2")]] std::size_t WriteShortBadWide(const BatchDecoder::ShortBad& Bad, const ShortBadTails& Tails,
-                                                     std::uint64_t FirstLine, std::string& Buffer, std::size_t Size,
-                                                     Room MakeRoom) {
-    return WriteShortBad(Bad, Tails, FirstLine, Buffer, Size, MakeRoom);
-}
-#endif
-
 BatchDecoder::BatchDecoder(const Setup& How, BatchSink& Sink)
     : lines_(ReadyLinesFor(How.Answer, How.Json)),
       sink_(Sink),
@@ -345,6 +206,14 @@ void BatchDecoder::Flush() {
     if (answersSize_ != 0) sink_.Answers(std::string_view(answers_.get(), answersSize_));
     answersSize_ = 0;
     HandOnMessages();
+}
+
+std::size_t BatchDecoder::GrowMessages(void* Decoder, Room Need) {
+    BatchDecoder& d = *static_cast<BatchDecoder*>(Decoder);
+    d.messagesSize_ = Need.Held;
+    d.HandOnMessages();
+    if (d.messages_.size() < Need.Bytes) d.messages_.resize(std::max(Need.Bytes, MessageBlock));
+    return d.messagesSize_;
 }
 
 void BatchDecoder::HandOnMessages() {
@@ -399,17 +268,11 @@ void BatchDecoder::ReportShortBad(std::uint64_t FirstLine) {
         tails_->Text.append(3 * ShortBadTails::Piece, '\0');
     }
     hadErrors_ = true;
-    const auto room = [this](std::size_t Size, std::size_t Bytes) {
-        messagesSize_ = Size;
-        HandOnMessages();
-        if (messages_.size() < Bytes) messages_.resize(std::max(Bytes, MessageBlock));
-        return messagesSize_;
-    };
 #if defined(BINDCALC_QUICK_AVX2)
-    if (wide_) messagesSize_ = WriteShortBadWide(*shortBad_, *tails_, FirstLine, messages_, messagesSize_, room);
+    if (wide_) messagesSize_ = WriteShortBadAvx2(*shortBad_, *tails_, FirstLine, messages_, messagesSize_, &GrowMessages, this);
     else
 #endif
-        messagesSize_ = WriteShortBad(*shortBad_, *tails_, FirstLine, messages_, messagesSize_, room);
+        messagesSize_ = WriteShortBad<false>(*shortBad_, *tails_, FirstLine, messages_, messagesSize_, &GrowMessages, this);
     shortBad_->Count = 0;
 }
 

@@ -16,6 +16,7 @@
 namespace cli {
 
 struct ShortBadTails;
+struct Room;
 
 // Where the reader sends what it makes: the answers, in blocks of whole
 // lines, and the messages, in blocks of whole message lines, each ending in
@@ -119,6 +120,7 @@ private:
     void Answer(ReadyLines::Span Line);
     void Report(std::string_view Message);
     void HandOnMessages();
+    static std::size_t GrowMessages(void* Decoder, Room Need);
     void ReportShortBad(std::uint64_t FirstLine);
 
     const ReadyLines& lines_;

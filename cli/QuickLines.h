@@ -1,8 +1,9 @@
 // The quick path of `decode -`: the line almost every input is made of, a
 // value of one to three digits without leading zeros and then LF or CRLF,
-// read and answered in one step. Private to cli/: included by BatchDecoder.cpp
-// for the build's own instructions, and by QuickLinesAvx2.cpp, which is
-// compiled for AVX2 and chosen at run time on a processor that has it.
+// read and answered in one step; and the messages for the bad lines it
+// notes. Private to cli/: included by BatchDecoder.cpp for the build's own
+// instructions, and by QuickLinesAvx2.cpp, which is compiled for AVX2 and
+// BMI2 and chosen at run time on a processor that has them.
 //
 // Everything here is in an unnamed namespace, so that each file's copy is
 // its own: were an inline function of the AVX2 file's ever kept out of line
@@ -12,8 +13,16 @@
 
 #include "cli/BatchDecoder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
+
+#include "text/Decimal.h"
+
+#if defined(__BMI2__)
+#include <immintrin.h>
+#endif
 
 namespace cli {
 
@@ -37,7 +46,32 @@ struct WideShape {
     static constexpr std::size_t GroupBytes = 64, GroupLines = 12, CopyPiece = 32, FixedCopy = 96;
 };
 
+// A message for each bad line that is a number of up to three digits,
+// made once a reader meets the first: what follows the line's number.
+// Each is copied in whole pieces of Piece bytes, which may reach past its
+// end: the buffers have room for that.
+struct ShortBadTails {
+    static constexpr std::size_t Piece = 32;
+    std::string Head;  // before the line's number, and room to copy it whole
+    std::size_t HeadLength = 0;
+    std::string Text;  // after it, for each value, one after another, and room past the last
+    std::array<BatchDecoder::ReadyLines::Span, 1000> At{};
+    std::size_t Longest = 0;
+};
+
+// How a message writer gets room in its buffer (BatchDecoder::Room): the
+// bytes it holds handed on, room made for Bytes more, and the size then.
+struct Room {
+    std::size_t Held, Bytes;
+};
+using MakeRoom = std::size_t (*)(void* Owner, Room Need);
+
 #if defined(BINDCALC_QUICK_AVX2)
+// WriteShortBad for AVX2 and BMI2 (QuickLinesAvx2.cpp), to be called only
+// where the processor has them.
+std::size_t WriteShortBadAvx2(const BatchDecoder::ShortBad& Bad, const ShortBadTails& Tails, std::uint64_t FirstLine,
+                              std::string& Buffer, std::size_t Size, MakeRoom Grow, void* Owner);
+
 // QuickLines for AVX2 (QuickLinesAvx2.cpp), to be called only where the
 // processor has AVX2 and BMI2.
 template <bool Track>
@@ -204,6 +238,140 @@ template <class Isa, bool Track>
         lines += Isa::GroupLines;
     }
     return stop(lines);
+}
+
+// A number of up to eight digits, as a line's number is, as its digits in
+// one register, the first in the lowest byte: its four pairs of digits come
+// from a table, with no chain of divisions, each waiting for the last; and
+// stored at once (where the place has room for eight bytes).
+struct EightDigits {
+    std::uint64_t Bytes;
+    std::size_t Length;
+};
+
+inline std::uint64_t DigitPair(std::uint32_t Two) {
+    static constexpr char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    std::uint16_t p;
+    std::memcpy(&p, pairs + std::size_t{2} * Two, 2);
+    return p;
+}
+
+inline EightDigits Digits(std::uint32_t N) {
+    const std::uint32_t high = N / 10000, low = N % 10000;
+    // The eight digits, leading zeros and all, then the leading zeros shifted out.
+    const std::uint64_t eight =
+        DigitPair(high / 100) | DigitPair(high % 100) << 16 | DigitPair(low / 100) << 32 | DigitPair(low % 100) << 48;
+    const std::size_t length = 1 + (N >= 10) + (N >= 100) + (N >= 1000) + (N >= 10000) + (N >= 100000) +
+                               (N >= 1000000) + (N >= 10000000);
+    return {eight >> (8 * (8 - length)), length};
+}
+
+// N's digits from To on, which has room for eight bytes; returns their end.
+inline char* WriteDecimal(char* To, std::uint64_t N) {
+    if (N >= 100000000) {
+        const std::string digits = text::Decimal(N);
+        return std::copy(digits.begin(), digits.end(), To);
+    }
+    const EightDigits d = Digits(static_cast<std::uint32_t>(N));
+    std::memcpy(To, &d.Bytes, 8);
+    return To + d.Length;
+}
+
+// Where line K of Group starts, past the K-th of the LFs that end its lines:
+// found at once by PDEP, which puts a bit on that LF, in a file compiled
+// for BMI2; elsewhere one LF at a time.
+[[gnu::always_inline]] inline unsigned LineStart(const BatchDecoder::ShortBad::Group& Group, unsigned K) {
+    if (K == 0) return 0;
+    std::uint64_t Ends = Group.Ends;
+#if defined(__BMI2__)
+    return static_cast<unsigned>(_tzcnt_u64(_pdep_u64(std::uint64_t{1} << (K - 1), Ends))) + 1;
+#else
+    for (unsigned i = 1; i < K; ++i) Ends &= Ends - 1;
+    return static_cast<unsigned>(__builtin_ctzll(Ends | std::uint64_t{1} << 63)) + 1;
+#endif
+}
+
+// The messages for Bad's lines at Buffer's Size on; returns where they end.
+// Grow(Owner, {Size, Bytes}) hands on the Size bytes Buffer holds and makes
+// room for Bytes, and returns the size then. Bmi2: the file is compiled for
+// it (and AVX2, each piece of a copy one instruction).
+template <bool Bmi2>
+[[gnu::always_inline]] inline std::size_t WriteShortBad(const BatchDecoder::ShortBad& Bad, const ShortBadTails& Tails,
+                                                       std::uint64_t FirstLine, std::string& Buffer, std::size_t Size,
+                                                       MakeRoom Grow, void* Owner) {
+    // Written straight into the buffer: a message a bad line, each its
+    // head, its line's number and its value's tail.
+    constexpr std::size_t piece = ShortBadTails::Piece;
+    // A message's most bytes, and what its copies may write past it.
+    const std::size_t most = Tails.HeadLength + 20 + Tails.Longest + 2 * piece;
+    // Copies of a fixed count of pieces where every head and tail fits in
+    // it, as they all do in the tool's languages: no loop whose count the
+    // processor would have to guess.
+    const bool fixedHead = Tails.HeadLength <= piece, fixedTail = Tails.Longest <= 3 * piece;
+    for (std::size_t g = 0; g < Bad.Count; ++g) {
+        const BatchDecoder::ShortBad::Group& group = Bad.Groups[g];
+        // Where each line of the group starts, from its LFs: once for all
+        // of them (a bit past them keeps the count of trailing zeros
+        // defined), or with BMI2 for each bad one, whose LF before it PDEP
+        // finds at once.
+        unsigned starts[WideShape::GroupLines] = {};
+        if constexpr (!Bmi2) {
+            std::uint64_t ends = group.Ends;
+            for (unsigned i = 1; i < WideShape::GroupLines; ++i) {
+                starts[i] = static_cast<unsigned>(__builtin_ctzll(ends | std::uint64_t{1} << 63)) + 1;
+                ends &= ends - 1;
+            }
+        }
+        // The group's lines' numbers, from its first one's: where they
+        // share all but their last two digits, as nearly all do, only those
+        // change from line to line.
+        const std::uint64_t first = FirstLine + group.First;
+        const bool sameHundred = first >= 10 && first < 100000000 - WideShape::GroupLines &&
+                                 first % 100 + WideShape::GroupLines <= 99;
+        EightDigits number{};
+        std::uint64_t keep = 0;
+        unsigned lastTwo = 0, shift = 0;
+        if (sameHundred) {
+            number = Digits(static_cast<std::uint32_t>(first));
+            lastTwo = static_cast<unsigned>(first % 100);
+            shift = static_cast<unsigned>(8 * (number.Length - 2));
+            keep = number.Bytes & ~(std::uint64_t{0xFFFF} << shift);
+        }
+        for (unsigned bits = group.Lines; bits != 0; bits &= bits - 1) {
+            const unsigned k = static_cast<unsigned>(__builtin_ctz(bits));
+            // Three digits, as every bad number the quick path notes has.
+            const char* const line = group.Start + (Bmi2 ? LineStart(group, k) : starts[k]);
+            const unsigned value = static_cast<unsigned>(line[0] - '0') * 100 + static_cast<unsigned>(line[1] - '0') * 10 +
+                                   static_cast<unsigned>(line[2] - '0');
+            const BatchDecoder::ReadyLines::Span tail = Tails.At[value];
+            if (Buffer.size() - Size < most) Size = Grow(Owner, {Size, most});
+            char* to = Buffer.data() + Size;
+            if (fixedHead) std::memcpy(to, Tails.Head.data(), piece);
+            else
+                for (std::size_t at = 0; at < Tails.HeadLength; at += piece) std::memcpy(to + at, Tails.Head.data() + at, piece);
+            to += Tails.HeadLength;
+            if (sameHundred) {
+                const std::uint64_t digits = keep | DigitPair(lastTwo + k) << shift;
+                std::memcpy(to, &digits, 8);
+                to += number.Length;
+            } else {
+                to = WriteDecimal(to, first + k);
+            }
+            const char* const from = Tails.Text.data() + tail.Offset;
+            if (fixedTail) {
+                std::memcpy(to, from, piece);
+                std::memcpy(to + piece, from + piece, piece);
+                std::memcpy(to + 2 * piece, from + 2 * piece, piece);
+            } else {
+                for (std::size_t at = 0; at < tail.Length; at += piece) std::memcpy(to + at, from + at, piece);
+            }
+            Size = static_cast<std::size_t>(to + tail.Length - Buffer.data());
+        }
+    }
+    return Size;
 }
 
 }  // namespace

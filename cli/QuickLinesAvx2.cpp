@@ -40,6 +40,11 @@ QuickRun QuickLinesAvx2(const char* Line, const char* End, char* To, char* Full,
                         BatchDecoder::ShortBad* Bad, BatchDecoder::ReadyLines::Span BadAnswer) {
     return QuickLines<Avx2, Track>(Line, End, To, Full, Text, ByLine, Bad, BadAnswer);
 }
+std::size_t WriteShortBadAvx2(const BatchDecoder::ShortBad& Bad, const ShortBadTails& Tails, std::uint64_t FirstLine,
+                              std::string& Buffer, std::size_t Size, MakeRoom Grow, void* Owner) {
+    return WriteShortBad<true>(Bad, Tails, FirstLine, Buffer, Size, Grow, Owner);
+}
+
 template QuickRun QuickLinesAvx2<false>(const char*, const char*, char*, char*, const char*, const Keyed*,
                                         BatchDecoder::ShortBad*, BatchDecoder::ReadyLines::Span);
 template QuickRun QuickLinesAvx2<true>(const char*, const char*, char*, char*, const char*, const Keyed*,
