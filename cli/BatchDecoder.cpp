@@ -159,8 +159,7 @@ std::unique_ptr<const BatchDecoder::ReadyLines> MakeReadyLines(LineAnswer Answer
                 const std::size_t slot = KeySlot(key);
                 if (taken[slot]) continue;
                 taken[slot] = true;
-                lines.ByLine[slot] = {key, answer.Offset, static_cast<std::uint16_t>(answer.Length),
-                                      static_cast<std::uint16_t>(valid ? 0 : v)};
+                lines.ByLine[slot] = {valid ? key : key | BadMark, answer};
             }
         }
     for (std::size_t slot = 0; slot < lines.ByLine.size(); ++slot)

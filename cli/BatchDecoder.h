@@ -90,10 +90,10 @@ public:
         // where a multiply of its bytes sends it.
         static constexpr std::size_t KeySlots = 2048;
         struct Keyed {
-            std::uint64_t Key = 0;  // the line's bytes with its LF, first lowest: "290\n" is 0x0A303932
-            std::uint32_t Offset = 0;  // its answer in Text
-            std::uint16_t Length = 0;
-            std::uint16_t Bad = 0;     // the value of a bad line (128 to 999), or 0
+            // The line's bytes with its LF, first lowest: "290\n" is
+            // 0x0A303932; with bit 63 (BadMark) for a bad line's.
+            std::uint64_t Key = 0;
+            Span Answer;
         };
         std::array<Keyed, KeySlots> ByLine{};
         std::size_t Longest = 0;

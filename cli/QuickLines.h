@@ -111,7 +111,10 @@ constexpr int KeyShift = 32 - 11;
 // The same place as an index, for the table's making.
 constexpr std::size_t KeySlot(std::uint64_t Key) { return KeyPlaceOffset(Key) / sizeof(Keyed); }
 
-// The key a place no valid line takes holds: one that a multiply sends to
+// What a bad line's key has besides its bytes: a bit no line's has.
+constexpr std::uint64_t BadMark = std::uint64_t{1} << 63;
+
+// The key a place no line takes holds: one that a multiply sends to
 // another place, so that no line that lands here can have it.
 constexpr std::uint64_t FillKey(std::size_t Slot) { return KeySlot(0) != Slot ? 0 : ~std::uint64_t{0}; }
 static_assert(KeySlot(0) != KeySlot(~std::uint64_t{0}));
@@ -182,8 +185,6 @@ template <class Isa, bool Track>
     const char* group = Line;
     std::uint64_t groupEnds = 0;
     unsigned badLines = 0;
-    // A bad line found by its bytes is answered here only where it is tracked.
-    const unsigned answersBad = Track && Bad != nullptr ? 0xFFFF : 0;
     const auto stop = [&](std::uint64_t Read) {
         if (Bad != nullptr) {
             if (badLines != 0) Bad->Groups[groups++] = {group, lines, groupEnds, badLines};
@@ -210,11 +211,13 @@ template <class Isa, bool Track>
             // which could alias the table, so after it they would be read
             // again, and each answer's place would wait for the one before
             // it to be stored.
-            std::size_t offset = ready.Offset, size = ready.Length;
-            const unsigned bad = ready.Bad;
-            // One test, not one for each: a branch on whether the line is bad
-            // would go wrong on about every bad line in random values.
-            if ((ready.Key != key) | (bad > answersBad)) [[unlikely]] {
+            std::size_t offset = ready.Answer.Offset, size = ready.Answer.Length;
+            // A bad line's key has BadMark: untracked, it is missed like
+            // any line not in the table; tracked, it is found like a good
+            // one, with no branch on which it is, which would go wrong on
+            // about every bad line in random values.
+            const std::uint64_t found = Track ? ready.Key & ~BadMark : ready.Key;
+            if (found != key) [[unlikely]] {
                 if (Bad == nullptr || !ShortBadLine(Line, eol)) return stop(lines + k);
                 badLines |= 1u << k;
                 offset = BadAnswer.Offset;
@@ -222,7 +225,7 @@ template <class Isa, bool Track>
             }
             // Whatever the line, so that no branch tells a bad one from a
             // good one.
-            if constexpr (Track) badLines |= static_cast<unsigned>(bad != 0) << k;
+            if constexpr (Track) badLines |= static_cast<unsigned>(ready.Key >> 63) << k;
             const char* const from = Text + offset;
 #pragma GCC unroll 8
             for (std::size_t at = 0; at < Isa::FixedCopy; at += Isa::CopyPiece) Isa::Copy(To + at, from + at);
