@@ -29,6 +29,12 @@ constexpr Marked Marks[] = {
 std::size_t SkipAscii(std::string_view Bytes, std::size_t At) {
     const char* const p = Bytes.data();
 #if defined(__SSE2__)
+    // 64 bytes a test while all of them are ASCII, then 16 where one is not.
+    for (; At + 64 <= Bytes.size(); At += 64) {
+        const auto load = [&](std::size_t From) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + From)); };
+        const __m128i all = _mm_or_si128(_mm_or_si128(load(At), load(At + 16)), _mm_or_si128(load(At + 32), load(At + 48)));
+        if (_mm_movemask_epi8(all) != 0) break;
+    }
     for (; At + 16 <= Bytes.size(); At += 16) {
         const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + At)));
         if (high != 0) return At + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
