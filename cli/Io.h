@@ -50,7 +50,7 @@ public:
 private:
     std::intptr_t handle_ = -1;  // the platform's: a file descriptor or a HANDLE
     bool own_ = false;        // a file opened here, closed here
-    bool console_ = false;    // Windows: standard input is a console
+    [[maybe_unused]] bool console_ = false;  // Windows: standard input is a console
 };
 
 // Whether a file (or folder) of that name (UTF-8) is there.
