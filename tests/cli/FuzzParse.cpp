@@ -114,6 +114,13 @@ std::string TextIn(std::string_view Bytes, std::size_t Cut, text::Encoding Unmar
     return out;
 }
 
+bool StartsWithMark(std::string_view Bytes, text::Encoding Unmarked) {
+    using enum text::Encoding;
+    for (const text::Encoding e : {Utf8, Utf16Le, Utf16Be, Gb18030})
+        if ((e != Gb18030 || Unmarked == Gb18030) && Bytes.starts_with(text::MarkOf(e))) return true;
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
@@ -189,14 +196,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         const std::string read = TextIn(text, 0, e, failedWhole), readCut = TextIn(text, cut, e, failedCut);
         Check(failedWhole == failedCut && (failedWhole || read == readCut));
         if (failedWhole) continue;
-        text::TextReader again(e);
-        std::string back;
-        text::AppendEncoded(back, read, e);
-        std::string reread(again.Read(back));
-        reread.append(again.Finish());
-        // (A text that begins with U+FEFF, or U+FFFE in UTF-16, begins,
-        // written back, with what is read as a mark.)
-        Check(!again.Failed() && (reread == read || read.rfind("\xef\xbb\xbf", 0) == 0 || read.rfind("\xef\xbf\xbe", 0) == 0));
+        // Written back with its mark, any text reads as it was; without,
+        // only where its bytes do not begin with what is read as a mark.
+        for (const bool marked : {true, false}) {
+            std::string back(marked ? text::MarkOf(e) : std::string_view());
+            text::AppendEncoded(back, read, e);
+            if (!marked && StartsWithMark(back, e)) continue;
+            text::TextReader again(e);
+            std::string reread(again.Read(back));
+            reread.append(again.Finish());
+            Check(!again.Failed() && reread == read);
+        }
     }
     return 0;
 }
