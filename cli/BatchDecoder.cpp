@@ -290,6 +290,8 @@ void BatchDecoder::EndLine() {
         Answer(lines_.At[static_cast<std::size_t>(value.Value)]);
     } else {
         Answer(lines_.Bad);
+        // From the first bad line on, the quick path notes those it can.
+        if (shortBad_) way_ = way_ == BadWay::Stop ? BadWay::Note : way_;
         const std::string_view shown(shown_.data(), shownSize_);
         Report(Format(Tr("line %s: %s is not a binding value: %s"),
                       {text::Decimal(lineNumber_), QuoteInput(shown, length), BadValueReason(shown, value.Error, true)}));
@@ -316,18 +318,20 @@ const char* BatchDecoder::FeedFast(const char* At, const char* End) {
         ShortBad* const bad = shortBad_.get();
 #if defined(BINDCALC_QUICK_AVX2)
         if (wide_)
-            run = tracking_ ? QuickLinesAvx2<true>(run.Line, End, run.To, full, text, byLine, bad, lines_.Bad)
-                            : QuickLinesAvx2<false>(run.Line, End, run.To, full, text, byLine, bad, lines_.Bad);
+            run = way_ == BadWay::Stop   ? QuickLinesAvx2<BadWay::Stop>(run.Line, End, run.To, full, text, byLine, bad, lines_.Bad)
+                  : way_ == BadWay::Note ? QuickLinesAvx2<BadWay::Note>(run.Line, End, run.To, full, text, byLine, bad, lines_.Bad)
+                                         : QuickLinesAvx2<BadWay::Track>(run.Line, End, run.To, full, text, byLine, bad, lines_.Bad);
         else
 #endif
-            run = tracking_ ? QuickLines<Baseline, true>(run.Line, End, run.To, full, text, byLine, bad, lines_.Bad)
-                            : QuickLines<Baseline, false>(run.Line, End, run.To, full, text, byLine, bad, lines_.Bad);
+            run = way_ == BadWay::Stop   ? QuickLines<Baseline, BadWay::Stop>(run.Line, End, run.To, full, text, byLine, bad, lines_.Bad)
+                  : way_ == BadWay::Note ? QuickLines<Baseline, BadWay::Note>(run.Line, End, run.To, full, text, byLine, bad, lines_.Bad)
+                                         : QuickLines<Baseline, BadWay::Track>(run.Line, End, run.To, full, text, byLine, bad, lines_.Bad);
         // Bad lines tracked while they come often (a group with one in
         // every 64 lines or more), no longer once they come seldom (fewer
         // than one in 512).
-        if (bad != nullptr && run.Lines >= 512) {
-            if (!tracking_ && bad->Count * 64 > run.Lines) tracking_ = true;
-            else if (tracking_ && bad->Count * 512 < run.Lines) tracking_ = false;
+        if (way_ != BadWay::Stop && run.Lines >= 512) {
+            if (way_ == BadWay::Note && bad->Count * 64 > run.Lines) way_ = BadWay::Track;
+            else if (way_ == BadWay::Track && bad->Count * 512 < run.Lines) way_ = BadWay::Note;
         }
         // A full list of short bad lines stops the quick path: once they
         // are reported it goes on from there.

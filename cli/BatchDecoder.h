@@ -18,6 +18,11 @@ namespace cli {
 struct ShortBadTails;
 struct Room;
 
+// What the quick path does with a bad line (QuickLines): Stop at it, for
+// the general way to take, until one has come, the cheapest for input
+// with none; Note it, while they come seldom; Track it, while often.
+enum class BadWay { Stop, Note, Track };
+
 // Where the reader sends what it makes: the answers, in blocks of whole
 // lines, and the messages, in blocks of whole message lines, each ending in
 // a newline. Where the order of the two shows (BatchDecoder's KeepOrder),
@@ -128,7 +133,7 @@ private:
     const std::string start_;  // Setup::MessageStart
     const bool keepOrder_;
     bool wide_;  // the quick path takes AVX2
-    bool tracking_ = false;  // and tracks bad lines (QuickLines' Track)
+    BadWay way_ = BadWay::Stop;  // what it does with bad lines (QuickLines)
     std::unique_ptr<char[]> answers_;  // AnswerBlock, and room for one line more
     std::size_t answersSize_ = 0;
     std::string messages_;  // MessageBlock, or a message's length if longer, once there is one

@@ -74,7 +74,7 @@ std::size_t WriteShortBadAvx2(const BatchDecoder::ShortBad& Bad, const ShortBadT
 
 // QuickLines for AVX2 (QuickLinesAvx2.cpp), to be called only where the
 // processor has AVX2 and BMI2.
-template <bool Track>
+template <BadWay Way>
 QuickRun QuickLinesAvx2(const char* Line, const char* End, char* To, char* Full, const char* Text,
                         const BatchDecoder::ReadyLines::Keyed* ByLine, BatchDecoder::ShortBad* Bad,
                         BatchDecoder::ReadyLines::Span BadAnswer);
@@ -166,27 +166,30 @@ static_assert(KeySlot(0) != KeySlot(~std::uint64_t{0}));
 // A copy may read past its answer's end and write past where the next
 // answer will start; the table and the buffer have the room for that.
 //
-// With Bad, a line that is a number of up to three digits but no binding
-// value (128 to 255, 384 to 999), as most bad lines are, is answered with
-// BadAnswer and its group noted in Bad for its message, and the reading
-// goes on. Bad full, or a line of another kind, stops it. Track, for input
-// where bad lines are many: they are found in the table like good ones,
-// and noted without a branch, so that a bad line costs about what a good
-// one does; the noting then costs every line a little, so where bad lines
-// are few each is found by the test that misses it instead.
-template <class Isa, bool Track>
+// Unless Way is Stop, a line that is a number of up to three digits but no
+// binding value (128 to 255, 384 to 999), as most bad lines are, is
+// answered with BadAnswer and its group noted in Bad for its message, and
+// the reading goes on. Bad full, or a line of another kind, stops it.
+// Track, for input where bad lines are many: they are found in the table
+// like good ones, and noted without a branch, so that a bad line costs
+// about what a good one does; the noting then costs every line a little, so
+// where bad lines are few each is found by the test that misses it
+// instead. Stop, where none has come yet (or where the order is kept),
+// spares every line the noting's little too.
+template <class Isa, BadWay Way>
 [[gnu::always_inline]] inline QuickRun QuickLines(const char* Line, const char* End, char* To, char* Full,
                                                  const char* Text, const Keyed* ByLine,
                                                  BatchDecoder::ShortBad* Bad, BatchDecoder::ReadyLines::Span BadAnswer) {
+    constexpr bool noting = Way != BadWay::Stop, track = Way == BadWay::Track;
     std::uint64_t lines = 0;
     // Bad->Count, held here, not read back from memory after every store;
     // and the group being read, with a bit for each of its bad lines.
-    std::size_t groups = Bad != nullptr ? Bad->Count : 0;
+    std::size_t groups = noting ? Bad->Count : 0;
     const char* group = Line;
     std::uint64_t groupEnds = 0;
     unsigned badLines = 0;
     const auto stop = [&](std::uint64_t Read) {
-        if (Bad != nullptr) {
+        if constexpr (noting) {
             if (badLines != 0) Bad->Groups[groups++] = {group, lines, groupEnds, badLines};
             Bad->Count = groups;
         }
@@ -216,16 +219,16 @@ template <class Isa, bool Track>
             // any line not in the table; tracked, it is found like a good
             // one, with no branch on which it is, which would go wrong on
             // about every bad line in random values.
-            const std::uint64_t found = Track ? ready.Key & ~BadMark : ready.Key;
+            const std::uint64_t found = track ? ready.Key & ~BadMark : ready.Key;
             if (found != key) [[unlikely]] {
-                if (Bad == nullptr || !ShortBadLine(Line, eol)) return stop(lines + k);
+                if (!noting || !ShortBadLine(Line, eol)) return stop(lines + k);
                 badLines |= 1u << k;
                 offset = BadAnswer.Offset;
                 size = BadAnswer.Length;
             }
             // Whatever the line, so that no branch tells a bad one from a
             // good one.
-            if constexpr (Track) badLines |= static_cast<unsigned>(ready.Key >> 63) << k;
+            if constexpr (track) badLines |= static_cast<unsigned>(ready.Key >> 63) << k;
             const char* const from = Text + offset;
 #pragma GCC unroll 8
             for (std::size_t at = 0; at < Isa::FixedCopy; at += Isa::CopyPiece) Isa::Copy(To + at, from + at);

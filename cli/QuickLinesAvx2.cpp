@@ -35,19 +35,21 @@ struct Avx2 : WideShape {
 
 }  // namespace
 
-template <bool Track>
+template <BadWay Way>
 QuickRun QuickLinesAvx2(const char* Line, const char* End, char* To, char* Full, const char* Text, const Keyed* ByLine,
                         BatchDecoder::ShortBad* Bad, BatchDecoder::ReadyLines::Span BadAnswer) {
-    return QuickLines<Avx2, Track>(Line, End, To, Full, Text, ByLine, Bad, BadAnswer);
+    return QuickLines<Avx2, Way>(Line, End, To, Full, Text, ByLine, Bad, BadAnswer);
 }
 std::size_t WriteShortBadAvx2(const BatchDecoder::ShortBad& Bad, const ShortBadTails& Tails, std::uint64_t FirstLine,
                               std::string& Buffer, std::size_t Size, MakeRoom Grow, void* Owner) {
     return WriteShortBad<true>(Bad, Tails, FirstLine, Buffer, Size, Grow, Owner);
 }
 
-template QuickRun QuickLinesAvx2<false>(const char*, const char*, char*, char*, const char*, const Keyed*,
-                                        BatchDecoder::ShortBad*, BatchDecoder::ReadyLines::Span);
-template QuickRun QuickLinesAvx2<true>(const char*, const char*, char*, char*, const char*, const Keyed*,
-                                       BatchDecoder::ShortBad*, BatchDecoder::ReadyLines::Span);
+template QuickRun QuickLinesAvx2<BadWay::Stop>(const char*, const char*, char*, char*, const char*, const Keyed*,
+                                               BatchDecoder::ShortBad*, BatchDecoder::ReadyLines::Span);
+template QuickRun QuickLinesAvx2<BadWay::Note>(const char*, const char*, char*, char*, const char*, const Keyed*,
+                                               BatchDecoder::ShortBad*, BatchDecoder::ReadyLines::Span);
+template QuickRun QuickLinesAvx2<BadWay::Track>(const char*, const char*, char*, char*, const char*, const Keyed*,
+                                                BatchDecoder::ShortBad*, BatchDecoder::ReadyLines::Span);
 
 }  // namespace cli
