@@ -195,7 +195,8 @@ BatchDecoder::BatchDecoder(const Setup& How, BatchSink& Sink)
       start_(How.MessageStart),
       keepOrder_(How.KeepOrder),
       wide_(How.Path == Setup::Quick::Best && HasWideQuickPath()),
-      answers_(new char[AnswerBlock + CopyMost(lines_.Longest)]) {
+      answers_(new char[AnswerBlock + CopyMost(lines_.Longest)]),
+      checkText_(How.CheckText) {
     if (!keepOrder_) shortBad_ = std::make_unique<ShortBad>();
 }
 
@@ -349,8 +350,20 @@ const char* BatchDecoder::FeedFast(const char* At, const char* End) {
     }
 }
 
+// Whether the bytes from From to To, which lie in a chunk that ends at End,
+// go on the text as UTF-8; if not, the reading stops, with the bytes from
+// the first that does not on noted.
+bool BatchDecoder::IsText(const char* From, const char* To, const char* End) {
+    const std::size_t good = utf8_.Check(std::string_view(From, static_cast<std::size_t>(To - From)));
+    if (From + good == To) return true;
+    notText_ = true;
+    badSize_ = std::min(sizeof bad_, static_cast<std::size_t>(End - (From + good)));
+    std::memcpy(bad_, From + good, badSize_);
+    return false;
+}
+
 void BatchDecoder::Feed(std::string_view Chunk) {
-    if (Chunk.empty()) return;
+    if (Chunk.empty() || notText_) return;
     if (pendingCr_) {
         pendingCr_ = false;
         if (Chunk.front() != '\n') AddToLine("\r");  // a CR on its own stays in the line
@@ -363,6 +376,10 @@ void BatchDecoder::Feed(std::string_view Chunk) {
             if (at == end) return;
         }
         const void* nl = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+        // The quick path's lines are ASCII: only the others, with their
+        // LF (or the chunk's end), are checked, from the start of a
+        // character on, since a line starts after an LF.
+        if (checkText_ && !IsText(at, nl != nullptr ? static_cast<const char*>(nl) + 1 : end, end)) return;
         if (nl == nullptr) {
             // The line goes on in the next chunk. A CR at the very end may be
             // the first half of a CRLF: keep it back until that is known.
@@ -383,6 +400,12 @@ void BatchDecoder::Feed(std::string_view Chunk) {
 }
 
 void BatchDecoder::Finish() {
+    if (notText_) return;
+    if (checkText_ && utf8_.Open()) {  // the text ends inside a character: the line is cut off
+        notText_ = true;
+        Flush();
+        return;
+    }
     // A CR held back at the very end ends the last line like a CRLF would,
     // a blank one too.
     if (pendingCr_ || reader_.Length() != 0) EndLine();

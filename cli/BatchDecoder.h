@@ -5,6 +5,7 @@
 
 #include "calc/BindParse.h"
 #include "cli/CliText.h"
+#include "text/Encoding.h"
 
 #include <array>
 #include <cstddef>
@@ -66,6 +67,10 @@ public:
         // the widest instructions the processor has; Baseline those any
         // processor the build runs on has. The answers are the same.
         enum class Quick { Best, Baseline } Path = Quick::Best;
+        // Whether the text is checked to be UTF-8 here, where the lines
+        // are read anyway, rather than before: a byte that is not stops
+        // the reading there (NotText), as if the text ended before it.
+        bool CheckText = false;
     };
     BatchDecoder(const Setup& How, BatchSink& Sink);
     ~BatchDecoder();
@@ -79,6 +84,11 @@ public:
     // The line being read: the number a message about the input so far
     // gives (where it is no text in its encoding, say).
     std::uint64_t Line() const { return lineNumber_; }
+    // With CheckText: whether the text stopped being UTF-8, and the first
+    // of the bytes from where it did, up to four, or none where it ended
+    // inside a character.
+    bool NotText() const { return notText_; }
+    std::string_view BadBytes() const { return {bad_, badSize_}; }
 
     // Every answer line made once, since there are only 256 valid values.
     struct ReadyLines {
@@ -120,6 +130,7 @@ public:
 
 private:
     const char* FeedFast(const char* At, const char* End);
+    bool IsText(const char* From, const char* To, const char* End);
     void AddToLine(std::string_view Piece);
     void EndLine();
     void Answer(ReadyLines::Span Line);
@@ -146,6 +157,11 @@ private:
     std::uint64_t lineNumber_ = 1;
     bool pendingCr_ = false;  // a chunk ended in CR: part of CRLF, or not
     bool hadErrors_ = false;
+    const bool checkText_;
+    text::Utf8Check utf8_;
+    bool notText_ = false;
+    char bad_[4] = {};
+    std::size_t badSize_ = 0;
 };
 
 }  // namespace cli

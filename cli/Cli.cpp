@@ -322,6 +322,10 @@ public:
     virtual bool HadBad() const = 0;
     virtual bool Failed() const { return false; }
     virtual std::string Where() const = 0;
+    // Where it checks the text itself (TextReader's Check): whether it
+    // stopped being text, and its bad bytes.
+    virtual bool NotText() const { return false; }
+    virtual std::string_view BadBytes() const { return {}; }
 };
 
 class ValueLines final : public Reading {
@@ -333,6 +337,8 @@ public:
     void Stop() override { decoder_.Flush(); }
     bool HadBad() const override { return decoder_.HadErrors(); }
     std::string Where() const override { return Format(Tr("line %s"), {text::Decimal(decoder_.Line())}); }
+    bool NotText() const override { return decoder_.NotText(); }
+    std::string_view BadBytes() const override { return decoder_.BadBytes(); }
 
 private:
     BatchDecoder decoder_;
@@ -353,14 +359,13 @@ private:
     TableRows rows_;
 };
 
-// Why the text stopped being text, where Reader failed.
-std::string NotText(const text::TextReader& Reader, bool EncodingGiven) {
+// Why text of that form stopped being text, from its bad bytes on.
+std::string NotText(text::TextForm Form, std::string_view BadBytes, bool EncodingGiven) {
     // The bytes from where the text stops being text, up to the next ASCII
     // one in the encodings where that is a character of its own.
-    const text::TextForm form = Reader.Form();
-    const bool wide = form.Code == text::Encoding::Utf16Le || form.Code == text::Encoding::Utf16Be;
+    const bool wide = Form.Code == text::Encoding::Utf16Le || Form.Code == text::Encoding::Utf16Be;
     std::string bytes;
-    for (const char c : Reader.BadBytes()) {
+    for (const char c : BadBytes) {
         static const char hex[] = "0123456789ABCDEF";
         if (!wide && !bytes.empty() && static_cast<unsigned char>(c) < 0x80) break;
         if (!bytes.empty()) bytes += ' ';
@@ -371,9 +376,9 @@ std::string NotText(const text::TextReader& Reader, bool EncodingGiven) {
     const std::string what = bytes.empty() ? std::string(Tr("it ends inside a character")) : bytes;
     if (wide)
         return Format(Tr("not valid UTF-16 (%s)"), {what});
-    if (form.Code == text::Encoding::Gb18030)
+    if (Form.Code == text::Encoding::Gb18030)
         return Format(Tr("not valid GBK (GB18030) (%s)"), {what});
-    if (form.Mark || EncodingGiven) return Format(Tr("not valid UTF-8 (%s)"), {what});
+    if (Form.Mark || EncodingGiven) return Format(Tr("not valid UTF-8 (%s)"), {what});
     return Format(Tr("not valid UTF-8 (%s); a file that a Chinese Windows program saved as ANSI or CSV is "
                      "GBK: read it with --encoding=gbk"),
                   {what});
@@ -418,6 +423,7 @@ int ReadInputs(const Request& R, const std::vector<std::string_view>& Names) {
             continue;
         }
         std::unique_ptr<Reading> reading;
+        bool checksText = false;  // the reading checks that the text is UTF-8
         if (table) {
             TableSetup how;
             how.Task = task;
@@ -447,9 +453,11 @@ int ReadInputs(const Request& R, const std::vector<std::string_view>& Names) {
             how.Json = R.Json;
             how.MessageStart = start;
             how.KeepOrder = keepOrder;
+            how.CheckText = true;
             reading = std::make_unique<ValueLines>(how, sink);
+            checksText = true;
         }
-        text::TextReader reader(R.Unmarked);
+        text::TextReader reader(R.Unmarked, !checksText);
         bool stopped = false;
         for (;;) {
             const std::ptrdiff_t n = input.Read(block.get(), InBlock);
@@ -464,9 +472,10 @@ int ReadInputs(const Request& R, const std::vector<std::string_view>& Names) {
                 n == 0 ? reader.Finish() : reader.Read(std::string_view(block.get(), static_cast<std::size_t>(n)));
             if (!Out->Chosen() && (reader.Known() || n == 0)) Out->Choose(reader.Form(), false);
             reading->Feed(text);
-            if (reader.Failed()) {
+            if (reader.Failed() || reading->NotText()) {
                 reading->Stop();
-                Tell(start, At(reading->Where(), NotText(reader, R.HasEncoding)));
+                const std::string_view bad = reader.Failed() ? reader.BadBytes() : reading->BadBytes();
+                Tell(start, At(reading->Where(), NotText(reader.Form(), bad, R.HasEncoding)));
                 stopped = true;
                 break;
             }
@@ -475,8 +484,14 @@ int ReadInputs(const Request& R, const std::vector<std::string_view>& Names) {
             if (Out->Terminal()) reading->Flush();
             if (Out->Failed() || n == 0) break;
         }
+        if (!stopped) {
+            reading->Finish();
+            if (reading->NotText()) {  // it ended inside a character
+                Tell(start, At(reading->Where(), NotText(reader.Form(), {}, R.HasEncoding)));
+                stopped = true;
+            }
+        }
         if (stopped) status = ExitFailed;
-        else reading->Finish();
         if (Out->Failed()) return OutputFailed();
         if (reading->Failed()) status = ExitFailed;
         else if (reading->HadBad() && status == ExitOk) status = ExitBadValues;

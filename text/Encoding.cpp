@@ -99,11 +99,11 @@ std::string_view TextReader::Finish() {
     if (failed_) return {};
     const std::string_view last = started_ ? std::string_view() : Start();
     // The end: nothing may be left of a character begun.
-    if (form_.Code == Encoding::Utf8 ? need_ != 0 : !held_.empty()) Fail(held_);
+    if (form_.Code == Encoding::Utf8 ? utf8_.Open() : !held_.empty()) Fail(held_);
     return last;
 }
 
-std::string_view TextReader::Utf8(std::string_view Bytes) {
+std::size_t Utf8Check::Check(std::string_view Bytes) {
     std::size_t at = 0;
     while (at < Bytes.size()) {
         if (need_ == 0) {
@@ -126,23 +126,27 @@ std::string_view TextReader::Utf8(std::string_view Bytes) {
                 if (c == 0xF0) low_ = 0x90;
                 else if (c == 0xF4) high_ = 0x8F;
             } else {
-                Fail(Bytes.substr(at));
-                return Bytes.substr(0, at);
+                return at;
             }
             ++at;
             continue;
         }
         const auto c = static_cast<unsigned char>(Bytes[at]);
-        if (c < low_ || c > high_) {
-            Fail(Bytes.substr(at));
-            return Bytes.substr(0, at);
-        }
+        if (c < low_ || c > high_) return at;
         low_ = 0x80;
         high_ = 0xBF;
         --need_;
         ++at;
     }
-    return Bytes;
+    return Bytes.size();
+}
+
+std::string_view TextReader::Utf8(std::string_view Bytes) {
+    if (!check_) return Bytes;
+    const std::size_t good = utf8_.Check(Bytes);
+    if (good == Bytes.size()) return Bytes;
+    Fail(Bytes.substr(good));
+    return Bytes.substr(0, good);
 }
 
 std::string_view TextReader::Convert(std::string_view Bytes) {

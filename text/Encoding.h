@@ -22,6 +22,23 @@ struct TextForm {
     bool operator==(const TextForm&) const = default;
 };
 
+// UTF-8 checked as it comes, in pieces split anywhere.
+class Utf8Check {
+public:
+    // How many of Bytes' first bytes are well-formed UTF-8, going on from
+    // the pieces before: all of them, or those before the first that is not.
+    std::size_t Check(std::string_view Bytes);
+    // Whether a character begun is not yet whole: where the text ends, it
+    // is cut off.
+    bool Open() const { return need_ != 0; }
+
+private:
+    // The bytes still to come of a character begun, and the range the next
+    // one must lie in.
+    unsigned need_ = 0;
+    unsigned char low_ = 0x80, high_ = 0xBF;
+};
+
 // Text of one encoding read into UTF-8, fed in pieces split anywhere. The
 // first bytes tell the form: EF BB BF is UTF-8, FF FE UTF-16LE and FE FF
 // UTF-16BE, each with its mark, which is left out of what is read; any
@@ -31,7 +48,9 @@ struct TextForm {
 // everything before them has been read.
 class TextReader {
 public:
-    explicit TextReader(Encoding Unmarked) : unmarked_(Unmarked) {}
+    // Check: whether UTF-8 is checked here, or handed on as it came, to a
+    // reader that checks it itself (with a Utf8Check, on the same pieces).
+    explicit TextReader(Encoding Unmarked, bool Check = true) : unmarked_(Unmarked), check_(Check) {}
 
     // The UTF-8 of Bytes, as far as it is text: a view of Bytes itself
     // where the form is UTF-8, otherwise of a buffer of the reader's, valid
@@ -63,10 +82,8 @@ private:
     std::string start_;      // the first bytes, until they tell the form
     std::string held_;       // a character cut off by the end of the last piece
     std::string out_;
-    // UTF-8 checked as it goes: the bytes still to come of a character
-    // begun, and the range the next one must lie in.
-    unsigned need_ = 0;
-    unsigned char low_ = 0x80, high_ = 0xBF;
+    bool check_;
+    Utf8Check utf8_;
     char bad_[4] = {};
     std::size_t badSize_ = 0;
 };

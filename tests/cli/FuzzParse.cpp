@@ -114,6 +114,40 @@ std::string TextIn(std::string_view Bytes, std::size_t Cut, text::Encoding Unmar
     return out;
 }
 
+// Text read as the tool reads values: checked as UTF-8 by the TextReader,
+// or by the decoder (CheckText), in two pieces; where it stops being text,
+// what was answered, the line and the bad bytes.
+struct CheckedRead {
+    Decoded Read;
+    bool NotText = false;
+    std::uint64_t Line = 0;
+    std::string Bad;
+    bool operator==(const CheckedRead& Other) const {
+        return Read.Out == Other.Read.Out && Read.Errors == Other.Read.Errors && NotText == Other.NotText &&
+               Line == Other.Line && Bad == Other.Bad;
+    }
+};
+
+CheckedRead ReadChecked(std::string_view Bytes, std::size_t Cut, bool ByDecoder) {
+    CheckedRead r;
+    text::TextReader reader(text::Encoding::Utf8, !ByDecoder);
+    cli::BatchDecoder::Setup how = How(false);
+    how.CheckText = ByDecoder;
+    cli::BatchDecoder decoder(how, r.Read);
+    const auto failed = [&] { return reader.Failed() || decoder.NotText(); };
+    decoder.Feed(reader.Read(Bytes.substr(0, Cut)));
+    if (!failed()) decoder.Feed(reader.Read(Bytes.substr(Cut)));
+    if (!failed()) decoder.Feed(reader.Finish());
+    if (failed()) decoder.Flush();
+    else decoder.Finish();
+    if (failed()) {
+        r.NotText = true;
+        r.Line = decoder.Line();
+        r.Bad = reader.Failed() ? reader.BadBytes() : decoder.BadBytes();
+    }
+    return r;
+}
+
 bool StartsWithMark(std::string_view Bytes, text::Encoding Unmarked) {
     using enum text::Encoding;
     for (const text::Encoding e : {Utf8, Utf16Le, Utf16Be, Gb18030})
@@ -175,6 +209,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     Check(linesIn == linesOut);
     for (std::size_t at = 0, nl; (nl = whole.Errors.find('\n', at)) != std::string::npos; at = nl + 1)
         Check(ValidUtf8WithoutControls(std::string_view(whole.Errors).substr(at, nl - at)));
+
+    // UTF-8 checked where the lines are read stops where it would before.
+    Check(ReadChecked(text, cut, false) == ReadChecked(text, cut, true));
 
     cli::TableSetup byNumber;
     byNumber.Column = 2;
