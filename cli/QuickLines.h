@@ -210,6 +210,12 @@ template <class Isa, BadWay Way>
             const std::uint64_t key = Isa::LineKey(Line, static_cast<std::size_t>(eol - Line));
             const Keyed& ready =
                 *reinterpret_cast<const Keyed*>(reinterpret_cast<const char*>(ByLine) + KeyPlaceOffset(key));
+            // Where a bad line stops it, the test comes first: the answer
+            // read before it would hold two registers more across it, which
+            // costs a store and a load every line.
+            if constexpr (!noting)
+                if (ready.Key != key) [[unlikely]]
+                    return {Line, To, lines + k};
             // All read before the copy: it writes through a char pointer,
             // which could alias the table, so after it they would be read
             // again, and each answer's place would wait for the one before
@@ -220,8 +226,8 @@ template <class Isa, BadWay Way>
             // one, with no branch on which it is, which would go wrong on
             // about every bad line in random values.
             const std::uint64_t found = track ? ready.Key & ~BadMark : ready.Key;
-            if (found != key) [[unlikely]] {
-                if (!noting || !ShortBadLine(Line, eol)) return stop(lines + k);
+            if (noting && found != key) [[unlikely]] {
+                if (!ShortBadLine(Line, eol)) return stop(lines + k);
                 badLines |= 1u << k;
                 offset = BadAnswer.Offset;
                 size = BadAnswer.Length;
