@@ -16,20 +16,9 @@
 # (from /usr/bin/time, package time) is taken on that input and on one ten
 # times as long, to show whether memory grows.
 # A benchmark, not a test: it prints figures and judges nothing.
-set -eu
-
-lines=${1:-10000000}
-rounds=${2:-21}
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BINDCALC_BENCH_BUILD:-$root/build/h-cli-rel}
-
-"$root/scripts/deps.sh" linux-release bench  # the build, and /usr/bin/time for the peak
-(cd "$root" && cmake --preset linux-release -B "$build" >/dev/null)
-cmake --build "$build" --target bindcalc-cli -j "$(nproc)" >/dev/null
-exe=$build/cli/bindcalc-cli
-
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT INT TERM
+lines=${1:-10000000} rounds=${2:-21}
+# shellcheck source=bench/cli-lib.sh
+. "$(dirname "$0")/cli-lib.sh"  # $root, $exe, $tmp, median and paired
 
 # The floor: standard input read in the blocks decode - reads it in, and
 # TOTAL bytes written in the blocks it writes, each made by one memcpy.
@@ -97,11 +86,7 @@ if [ "$(uname -m)" = x86_64 ] && grep -qw avx2 /proc/cpuinfo && grep -qw bmi2 /p
     wide=" with AVX2"
 fi
 
-median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# The median of the rounds' own ratios A/B: a slow spell of the machine
-# that falls on one round then moves both of its runs.
-paired() { paste "$1" "$2" | awk '{ print $1 / $2 }' >"$tmp/ratios"; median "$tmp/ratios"; }
 
 peak() {  # COPIES: peak RSS in KiB of decode - on the input repeated COPIES times
     i=0

@@ -47,8 +47,4 @@ std::int32_t CalcBindValue(const BindStates& States);
 // Binding values are never negative, so they never carry a sign.
 std::string BindValueText(std::int32_t Value);
 
-// Appends N in the same digits: what BindValueText writes for a value, and
-// what a program writes for counts that go past 32 bits (a line number, say).
-void AppendDecimal(std::string& Out, std::uint64_t N);
-
 }  // namespace calc

@@ -1,177 +1,37 @@
 #include "cli/CliText.h"
 
 #include "cli/Messages.h"
-#include "cli/QuickLines.h"
+#include "text/Decimal.h"
 #include "text/Utf8.h"
-
-#include <algorithm>
-#include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace cli {
 
 namespace {
 
+enum class Hidden { Space, Invisible, Control, Reordering };
+struct HiddenRange {
+    std::uint32_t First, Last;
+    Hidden Kind;
+};
+#include "HiddenCharacters.inc"  // HiddenCharacters, from hidden-characters.py
+
+// Whether C shows as something else or as nothing, and how.
+const HiddenRange* HiddenKind(std::uint32_t C) {
+    for (const HiddenRange& range : HiddenCharacters) {
+        if (C < range.First) return nullptr;
+        if (C <= range.Last) return &range;
+    }
+    return nullptr;
+}
+
 void AppendJsonRow(std::string& Out, const calc::BindFlag& Row) {
     Out += "{\"position\":";
-    calc::AppendDecimal(Out, static_cast<std::uint64_t>(Row.Position));
+    text::AppendDecimal(Out, static_cast<unsigned>(Row.Position));
     Out += ",\"caption\":\"";
     Out += Row.Caption;
     Out += "\",\"weight\":";
-    calc::AppendDecimal(Out, static_cast<std::uint64_t>(Row.Weight));
+    text::AppendDecimal(Out, static_cast<unsigned>(Row.Weight));
     Out += '}';
-}
-
-// One line of `decode -`: VALUE<TAB>CAPTION,CAPTION or its JSON object.
-void AppendBatchLine(std::string& Out, std::int32_t Value, bool Json) {
-    if (Json) return AppendJsonValue(Out, Value);
-    Out += calc::BindValueText(Value);
-    Out += '\t';
-    bool first = true;
-    for (const calc::BindFlag* row : calc::DecodeBindValue(Value)) {
-        if (!first) Out += ',';
-        first = false;
-        Out += row->Caption;
-    }
-    Out += '\n';
-}
-
-// The quick path with the instructions every processor the build runs on
-// has: 32 bytes, six lines, at a time, and answers copied in 16-byte pieces.
-struct Baseline {
-    // Six lines of one to three digits end within 30 bytes, with LF or CRLF.
-    static constexpr std::size_t GroupBytes = 32, GroupLines = 6, CopyPiece = 16, FixedCopy = 96;
-
-    // Bit i set where byte i of the 32 at From is LF, and bits 32 to 63 all
-    // set: a line still open at the group's end then ends at a byte that
-    // need not be its LF, and is not of the quick kind unless it is. With
-    // SSE2, which every x86-64 has, in two compares. The 32-bit Windows
-    // build may not assume it, and takes 8 bytes at a time in plain
-    // arithmetic: a byte that is LF becomes 0 after the XOR, and only a 0
-    // byte keeps its top bit clear through the add and the OR; a multiply
-    // whose partial products never meet then gathers the eight top bits
-    // into one byte.
-    [[gnu::always_inline]] static std::uint64_t NewlineBits(const char* From) {
-        constexpr std::uint64_t Past = 0xFFFFFFFF00000000u;
-#if defined(__SSE2__)
-        const __m128i lf = _mm_set1_epi8('\n');
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(From));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(From + 16));
-        return Past | static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, lf))) |
-               static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, lf))) << 16;
-#else
-        constexpr std::uint64_t Ones = 0x0101010101010101u, Low7 = 0x7F7F7F7F7F7F7F7Fu, Top = 0x8080808080808080u;
-        constexpr std::uint64_t Gather = 0x0102040810204080u;  // bit 8k to bit 56 + k
-        std::uint64_t bits = Past;
-        for (std::size_t i = 0; i < GroupBytes / 8; ++i) {
-            std::uint64_t x = Load64(From + 8 * i) ^ (Ones * '\n');
-            const std::uint64_t lf = ~(((x & Low7) + Low7) | x) & Top;
-            bits |= std::uint64_t{static_cast<std::uint8_t>(((lf >> 7) * Gather) >> 56)} << (8 * i);
-        }
-        return bits;
-#endif
-    }
-    // Never 0 here: a group takes six bits, and 32 are set past its bytes.
-    [[gnu::always_inline]] static std::size_t FirstBit(std::uint64_t Bits) {
-        return static_cast<std::size_t>(__builtin_ctzll(Bits));
-    }
-    // The Length + 1 bytes from Line, the first lowest. The shift count
-    // wraps for a line of 7 bytes or more: what is kept then is a few of
-    // the line's bytes (or none), none an LF.
-    [[gnu::always_inline]] static std::uint64_t LineKey(const char* Line, std::size_t Length) {
-        return Load64(Line) & ((std::uint64_t{1} << ((8 * Length + 8) & 63)) - 1);
-    }
-    // One piece of an answer.
-    [[gnu::always_inline]] static void Copy(char* To, const char* From) { std::memcpy(To, From, CopyPiece); }
-};
-
-// What either quick path may copy of an answer, at most, past its start.
-constexpr std::size_t CopyMost(std::size_t Longest) {
-    static_assert(WideShape::CopyPiece >= Baseline::CopyPiece && WideShape::FixedCopy >= Baseline::FixedCopy);
-    return std::max(WideShape::FixedCopy, (Longest + WideShape::CopyPiece - 1) / WideShape::CopyPiece * WideShape::CopyPiece);
-}
-static_assert(WideShape::GroupLines >= Baseline::GroupLines);
-
-// The key of the line Text (a value as BindValueText writes it, perhaps
-// with a CR) and its LF, as LineKey gives it.
-constexpr std::uint64_t ValidLineKey(std::string_view Text) {
-    std::uint64_t key = std::uint64_t{'\n'} << (8 * Text.size());
-    for (std::size_t i = 0; i < Text.size(); ++i) key |= std::uint64_t{static_cast<unsigned char>(Text[i])} << (8 * i);
-    return key;
-}
-
-// Checked here for the values written in decimal, as BindValueText writes
-// them. (Were two lines ever to share a place, the one written last would
-// take it, and the other would be answered the general way: slower, never
-// wrong.)
-constexpr bool ValidKeysShareNoSlot() {
-    std::array<bool, BatchDecoder::ReadyLines::KeySlots> taken{};
-    for (std::int32_t v = 0; v <= calc::BindValueMask; ++v) {
-        if ((v & ~calc::BindValueMask) != 0) continue;
-        char line[4] = {};
-        std::size_t digits = v >= 100 ? 3 : v >= 10 ? 2 : 1;
-        for (std::int32_t rest = v, i = static_cast<std::int32_t>(digits); i-- > 0; rest /= 10) line[i] = static_cast<char>('0' + rest % 10);
-        line[digits] = '\r';
-        for (const std::size_t length : {digits, digits + 1}) {
-            const std::size_t slot = KeySlot(ValidLineKey(std::string_view(line, length)));
-            if (taken[slot]) return false;
-            taken[slot] = true;
-        }
-    }
-    return true;
-}
-static_assert(BatchDecoder::ReadyLines::KeySlots == std::size_t{1} << (32 - KeyShift));
-static_assert(ValidKeysShareNoSlot(), "KeyHash sends two valid lines to one place: find another multiplier");
-
-// On the heap: as a static object the 41 KB of tables would be written into
-// the Windows program's .data section, twice, where they are all zeros.
-std::unique_ptr<const BatchDecoder::ReadyLines> MakeReadyLines(bool Json) {
-    auto made = std::make_unique<BatchDecoder::ReadyLines>();
-    BatchDecoder::ReadyLines& lines = *made;
-    for (std::int32_t v = 0; v <= calc::BindValueMask; ++v) {
-        if ((v & ~calc::BindValueMask) != 0) continue;
-        const std::size_t from = lines.Text.size();
-        AppendBatchLine(lines.Text, v, Json);
-        const std::size_t length = lines.Text.size() - from;
-        const BatchDecoder::ReadyLines::Span answer{static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(length)};
-        lines.At[static_cast<std::size_t>(v)] = answer;
-        if (length > lines.Longest) lines.Longest = length;
-        // The lines the quick path reads for this value: its text, as
-        // BindValueText writes it, and the same with a CR.
-        std::string line = calc::BindValueText(v);
-        for (int cr = 0; cr < 2 && line.size() <= 4; ++cr, line += '\r') {  // no line longer than 4 bytes is read quickly
-            const std::uint64_t key = ValidLineKey(line);
-            lines.ByLine[KeySlot(key)] = {key, answer};
-        }
-    }
-    for (std::size_t slot = 0; slot < lines.ByLine.size(); ++slot)
-        if (lines.ByLine[slot].Answer.Length == 0) lines.ByLine[slot].Key = FillKey(slot);
-    lines.Text.append(CopyMost(lines.Longest), '\0');  // what the last answer's copy may read past its end
-    return made;
-}
-
-bool HasWideQuickPath() {
-#if defined(BINDCALC_QUICK_AVX2)
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
-#else
-    return false;
-#endif
-}
-
-// Made by the first decoder of its kind and shared by any after it, so that
-// encode, list and decode VALUE never build them, and decode - builds only
-// the kind it writes. (The tool is built without thread-safe statics: one
-// thread, and no lock that could throw.)
-const BatchDecoder::ReadyLines& ReadyLinesFor(bool Json) {
-    if (Json) {
-        static const std::unique_ptr<const BatchDecoder::ReadyLines> json = MakeReadyLines(true);
-        return *json;
-    }
-    static const std::unique_ptr<const BatchDecoder::ReadyLines> text = MakeReadyLines(false);
-    return *text;
 }
 
 }  // namespace
@@ -185,7 +45,13 @@ std::string QuoteInput(std::string_view Start, std::uint64_t Total) {
     while (i < shown.size()) {
         const unsigned char c = static_cast<unsigned char>(shown[i]);
         if (const std::size_t n = text::Utf8CharLength(shown.substr(i)); n > 1) {
-            out.append(shown.substr(i, n));
+            const std::uint32_t code = text::Utf8CodePoint(shown.substr(i, n));
+            if (HiddenKind(code) != nullptr) {
+                out += code > 0xFFFF ? "\\U" : "\\u";
+                for (int shift = code > 0xFFFF ? 28 : 12; shift >= 0; shift -= 4) out += hex[(code >> shift) & 15];
+            } else {
+                out.append(shown.substr(i, n));
+            }
             i += n;
             continue;
         }
@@ -209,18 +75,100 @@ std::string QuoteInput(std::string_view Start, std::uint64_t Total) {
     if (cut) out += "\xe2\x80\xa6";  // …
     out += '"';
     if (!cut) return out;
-    std::string length;
-    calc::AppendDecimal(length, Total);
-    return Format(Tr("%s (%s bytes)"), {out, length});
+    return Format(Tr("%s (%s bytes)"), {out, text::Decimal(Total)});
+}
+
+std::string At(std::string_view Where, std::string_view What) { return Format(Tr("%s: %s"), {Where, What}); }
+
+std::string CodePoint(std::uint32_t C) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out = "U+";
+    int shift = 12;  // four digits at least
+    while (shift < 28 && (C >> (shift + 4)) != 0) shift += 4;
+    for (; shift >= 0; shift -= 4) out += hex[(C >> shift) & 15];
+    return out;
+}
+
+std::string LookAlikeHint(std::string_view Text, bool InNames) {
+    for (std::size_t i = 0; i < Text.size();) {
+        const std::size_t n = text::Utf8CharLength(Text.substr(i));
+        if (n <= 1) {
+            i += 1;
+            continue;
+        }
+        const std::uint32_t c = text::Utf8CodePoint(Text.substr(i, n));
+        i += n;
+        // The full-width forms of ASCII's visible characters lie 0xFEE0 above them.
+        if (c >= 0xFF01 && c <= 0xFF5E) {
+            const std::string ascii(1, static_cast<char>(c - 0xFEE0));
+            return Format(Tr("%s is a full-width %s: type %s"), {CodePoint(c), ascii, ascii});
+        }
+        // What an input method types for a comma in a list.
+        if (c == 0x3001) return Format(Tr("%s is an ideographic comma: type %s"), {CodePoint(c), InNames ? "|" : ","});
+        const HiddenRange* hidden = HiddenKind(c);
+        if (hidden == nullptr) continue;
+        switch (hidden->Kind) {
+        case Hidden::Space:
+            if (InNames)
+                return Format(c == 0x3000 ? Tr("%s is a full-width space: type a space") : Tr("%s is a space of another kind: type a space"),
+                              {CodePoint(c)});
+            return Format(c == 0x3000   ? Tr("%s is a full-width space: leave it out")
+                          : c == 0x00A0 ? Tr("%s is a no-break space: leave it out")
+                                        : Tr("%s is a space of another kind: leave it out"),
+                          {CodePoint(c)});
+        case Hidden::Invisible: return Format(Tr("%s is an invisible character: leave it out"), {CodePoint(c)});
+        case Hidden::Control: return Format(Tr("%s is a control character: leave it out"), {CodePoint(c)});
+        case Hidden::Reordering: return Format(Tr("%s is a control that reorders text: leave it out"), {CodePoint(c)});
+        }
+    }
+    return {};
+}
+
+std::string BadValueReason(std::string_view Start, calc::BindParseError Error, bool InLines) {
+    // The faults a character of another kind makes; the others come first.
+    if (Error == calc::BindParseError::NotDigit || Error == calc::BindParseError::WhiteSpace) {
+        if (std::string hint = LookAlikeHint(Start, false); !hint.empty())
+            return Format(Tr("not a plain decimal number: %s"), {hint});
+        if (InLines && Start.find_first_of(",\t") != std::string_view::npos)
+            return Format(Tr("%s; a line of a table? Name its column with --column"), {Tr(calc::BindParseReason(Error))});
+    }
+    return Tr(calc::BindParseReason(Error));
+}
+
+std::string NoRestriction(std::string_view Arg, std::uint64_t Length, const calc::BindArgMatch& Match) {
+    const std::string quoted = QuoteInput(Arg, Length);
+    if (Match.Error == calc::BindArgError::NoSuchPosition)
+        return Format(Tr("%s names no restriction: positions are 1 to 8"), {quoted});
+    if (Match.Error == calc::BindArgError::LookAlike) {
+        std::string like;
+        text::AppendUtf8(like, Match.Like);
+        return Format(Tr("%s names no restriction: it only looks like the caption %s, having %s where the caption "
+                         "has %s (%s); a caption must match byte for byte"),
+                      {quoted, Match.LooksLike->Caption, CodePoint(Match.Unlike), CodePoint(Match.Like), like});
+    }
+    if (std::string hint = LookAlikeHint(Arg, true); !hint.empty())
+        return Format(Tr("%s names no restriction: %s"), {quoted, hint});
+    return Format(Tr("%s names no restriction: neither a position 1 to 8 nor a caption of the table "
+                     "(see bindcalc-cli list)"),
+                  {quoted});
+}
+
+void AppendCaptions(std::string& Out, std::int32_t Value, std::string_view Join) {
+    bool first = true;
+    for (const calc::BindFlag* row : calc::DecodeBindValue(Value)) {
+        if (!first) Out += Join;
+        first = false;
+        Out += row->Caption;
+    }
 }
 
 void AppendRows(std::string& Out, std::int32_t Value) {
     for (const calc::BindFlag* row : calc::DecodeBindValue(Value)) {
-        calc::AppendDecimal(Out, static_cast<std::uint64_t>(row->Position));
+        text::AppendDecimal(Out, static_cast<unsigned>(row->Position));
         Out += '\t';
         Out += row->Caption;
         Out += '\t';
-        calc::AppendDecimal(Out, static_cast<std::uint64_t>(row->Weight));
+        text::AppendDecimal(Out, static_cast<unsigned>(row->Weight));
         Out += '\n';
     }
 }
@@ -245,116 +193,6 @@ void AppendJsonTable(std::string& Out) {
         AppendJsonRow(Out, calc::BindFlags[i]);
     }
     Out += "]}\n";
-}
-
-BatchDecoder::BatchDecoder(bool Json, BatchSink& Sink, Quick Path)
-    : lines_(ReadyLinesFor(Json)),
-      sink_(Sink),
-      wide_(Path == Quick::Best && HasWideQuickPath()),
-      answers_(new char[AnswerBlock + CopyMost(lines_.Longest)]) {}
-
-void BatchDecoder::Flush() {
-    if (answersSize_ != 0) sink_.Answers(std::string_view(answers_.get(), answersSize_));
-    answersSize_ = 0;
-}
-
-void BatchDecoder::AddToLine(std::string_view Piece) {
-    const std::size_t keep = Piece.size() < QuoteKeep - shownSize_ ? Piece.size() : QuoteKeep - shownSize_;
-    std::memcpy(shown_.data() + shownSize_, Piece.data(), keep);
-    shownSize_ += keep;
-    reader_.Feed(Piece);
-}
-
-void BatchDecoder::EndLine() {
-    const std::uint64_t length = reader_.Length();
-    if (length != 0) {  // a blank line is no value and no error: skipped
-        const calc::BindParse value = reader_.Finish();
-        if (value.Ok()) {
-            const ReadyLines::Span line = lines_.At[static_cast<std::size_t>(value.Value)];
-            std::memcpy(answers_.get() + answersSize_, lines_.Text.data() + line.Offset, line.Length);
-            answersSize_ += line.Length;
-            if (answersSize_ >= AnswerBlock) Flush();
-        } else {
-            hadErrors_ = true;
-            std::string number;
-            calc::AppendDecimal(number, lineNumber_);
-            const std::string message =
-                Format(Tr("line %s: %s is not a binding value: %s"),
-                       {number, QuoteInput(std::string_view(shown_.data(), shownSize_), length),
-                        Tr(calc::BindParseReason(value.Error))});
-            Flush();
-            sink_.BadLine(message);
-        }
-    }
-    ++lineNumber_;
-    reader_ = {};
-    shownSize_ = 0;
-}
-
-// The quick path (QuickLines), for as long as lines of its kind come.
-// Anything else (a blank line, a leading zero, a fourth digit, a value that
-// is no binding value, the last few lines of a chunk) stops it at that
-// line's start, for the general path to take: the answers and messages are
-// the same either way, only slower.
-const char* BatchDecoder::FeedFast(const char* At, const char* End) {
-    // Answers are handed on in blocks of at most AnswerBlock bytes: a group
-    // starts only where all its answers end within that.
-    char* const answers = answers_.get();
-    char* const full = answers + AnswerBlock - (WideShape::GroupLines * lines_.Longest);
-    QuickRun run{At, answers + answersSize_, 0};
-    for (;;) {
-#if defined(BINDCALC_QUICK_AVX2)
-        if (wide_)
-            run = QuickLinesAvx2(run.Line, End, run.To, full, lines_.Text.data(), lines_.ByLine.data());
-        else
-#endif
-            run = QuickLines<Baseline>(run.Line, End, run.To, full, lines_.Text.data(), lines_.ByLine.data());
-        lineNumber_ += run.Lines;
-        answersSize_ = static_cast<std::size_t>(run.To - answers);
-        if (run.To < full) return run.Line;
-        Flush();
-        run.To = answers;
-    }
-}
-
-void BatchDecoder::Feed(std::string_view Chunk) {
-    if (Chunk.empty()) return;
-    if (pendingCr_) {
-        pendingCr_ = false;
-        if (Chunk.front() != '\n') AddToLine("\r");  // a CR on its own stays in the line
-    }
-    const char* at = Chunk.data();
-    const char* const end = at + Chunk.size();
-    while (at != end) {
-        if (reader_.Length() == 0) {  // at the start of a line
-            at = FeedFast(at, end);
-            if (at == end) return;
-        }
-        const void* nl = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
-        if (nl == nullptr) {
-            // The line goes on in the next chunk. A CR at the very end may be
-            // the first half of a CRLF: keep it back until that is known.
-            std::string_view rest(at, static_cast<std::size_t>(end - at));
-            if (rest.back() == '\r') {
-                pendingCr_ = true;
-                rest.remove_suffix(1);
-            }
-            AddToLine(rest);
-            return;
-        }
-        std::string_view line(at, static_cast<std::size_t>(static_cast<const char*>(nl) - at));
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        AddToLine(line);
-        EndLine();
-        at = static_cast<const char*>(nl) + 1;
-    }
-}
-
-void BatchDecoder::Finish() {
-    // A CR held back at the very end ends the last line like a CRLF would.
-    pendingCr_ = false;
-    if (reader_.Length() != 0) EndLine();
-    Flush();
 }
 
 }  // namespace cli

@@ -4,10 +4,8 @@
 
 #include "calc/BindParse.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,12 +20,52 @@ inline constexpr std::size_t QuoteKeep = QuoteMax + 3;
 
 // Input quoted for a message: in double quotes, with quotes, backslashes,
 // control bytes and bytes that are not UTF-8 escaped (a tab shows as \t, a
-// stray 0xFF as \xff), so whatever the user typed can be seen. Input longer
-// than QuoteMax shows its start, cut at a character boundary, and its length:
-// "000000…" (70000 bytes). Start is the first QuoteKeep bytes of the input,
-// or all of it when shorter; Total is its whole length.
+// stray 0xFF as \xff), and the characters that show as something else or as
+// nothing by their code points (a no-break space as \u00a0, U+202E, which
+// would turn the rest of the message back to front, as \u202e), so
+// whatever the user typed can be seen, and nothing in it can act on the
+// terminal or reorder the message. Input longer than QuoteMax shows its
+// start, cut at a character boundary, and its length: "000000…" (70000
+// bytes). Start is the first QuoteKeep bytes of the input, or all of it
+// when shorter; Total is its whole length.
 std::string QuoteInput(std::string_view Start, std::uint64_t Total);
 inline std::string QuoteInput(std::string_view Text) { return QuoteInput(Text.substr(0, QuoteKeep), Text.size()); }
+
+// A message about a place in a file: "row 3, column 2: ..." (Where and What).
+std::string At(std::string_view Where, std::string_view What);
+
+// A code point as it is named where it cannot be told by its looks: U+F9E0.
+std::string CodePoint(std::uint32_t C);
+
+// Where Text holds a character that looks like one a value or a name has
+// but is not (a full-width digit, what an input method types in full-width
+// mode), or one that cannot be seen (a no-break space, a zero-width space),
+// the first of them named by its code point with what to type instead:
+// "U+FF11 is a full-width 1: type 1". Empty where there is none. InNames:
+// where spaces part names (encode), so a space of another kind is to be
+// typed as a space, not left out.
+std::string LookAlikeHint(std::string_view Text, bool InNames);
+
+// Why a bad value is none, for "... is not a binding value: ": the
+// reader's reason, or where Start (the value's first QuoteKeep bytes) holds
+// a character LookAlikeHint names, that. InLines: a line of a file of
+// values, which may be a table's row read without --column.
+std::string BadValueReason(std::string_view Start, calc::BindParseError Error, bool InLines = false);
+
+// Why Arg (the first QuoteKeep bytes of a name of Length bytes) names no
+// row, as MatchBindArg found, for a message.
+std::string NoRestriction(std::string_view Arg, std::uint64_t Length, const calc::BindArgMatch& Match);
+inline std::string NoRestriction(std::string_view Arg, const calc::BindArgMatch& Match) {
+    return NoRestriction(Arg.substr(0, QuoteKeep), Arg.size(), Match);
+}
+
+// How the captions of a value are joined in one cell of a table, and in a
+// line of decode --rows: by a character neither a CSV nor a TSV separates
+// its cells with, which needs no quoting in either.
+inline constexpr std::string_view CellJoin = "|";
+// The captions of a valid value in table order, joined by Join: 290 gives
+// "禁止交易|禁止爆出|禁止摆摊" with CellJoin; 0 gives nothing.
+void AppendCaptions(std::string& Out, std::int32_t Value, std::string_view Join);
 
 // The rows of a valid value, POSITION<TAB>CAPTION<TAB>WEIGHT, a line each.
 void AppendRows(std::string& Out, std::int32_t Value);
@@ -37,81 +75,5 @@ void AppendRows(std::string& Out, std::int32_t Value);
 void AppendJsonValue(std::string& Out, std::int32_t Value);
 // {"flags":[...every row...]} and a newline.
 void AppendJsonTable(std::string& Out);
-
-// Where `decode -` sends what it makes: the answers, in blocks of whole
-// lines, and a message for each bad line, as a whole message without a
-// newline. The answers before a bad line are always handed on before its
-// message, so the two keep the input's order wherever they go.
-class BatchSink {
-public:
-    virtual void Answers(std::string_view Lines) = 0;
-    virtual void BadLine(std::string_view Message) = 0;
-
-protected:
-    ~BatchSink() = default;
-};
-
-// `decode -` over a stream fed in chunks of any size. Holds one line's
-// reader, at most QuoteKeep bytes of the line and at most AnswerBlock bytes
-// of answers (and one line more), never the whole input or a whole line, so
-// memory stays the same whatever the input.
-class BatchDecoder {
-public:
-    static constexpr std::size_t AnswerBlock = std::size_t{256} * 1024;
-
-    // Quick: how the lines almost every input is made of are read. Best
-    // takes the widest instructions the processor has; Baseline those any
-    // processor the build runs on has. The answers are the same.
-    enum class Quick { Best, Baseline };
-    BatchDecoder(bool Json, BatchSink& Sink, Quick Path = Quick::Best);
-    void Feed(std::string_view Chunk);
-    // Hands on the answers held so far.
-    void Flush();
-    // The end of the input: a last line without a newline still counts, and
-    // every answer is handed on.
-    void Finish();
-    bool HadErrors() const { return hadErrors_; }
-
-    // Every answer line made once, since there are only 256 valid values:
-    // 13 KB of text, or 58 KB of JSON.
-    struct ReadyLines {
-        struct Span {
-            std::uint32_t Offset = 0, Length = 0;
-        };
-        std::string Text;  // the answers one after another
-        // Where the answer for each number of up to three digits lies in
-        // Text; Length 0 where the number is no binding value (128 to 255,
-        // 384 to 999).
-        std::array<Span, 1000> At{};
-        // The answers again, found from the bytes of the line itself, for
-        // the lines that are a valid value's text with LF or CRLF: KeySlots
-        // places, one for each such line, where a multiply of its bytes
-        // sends it.
-        static constexpr std::size_t KeySlots = 2048;
-        struct Keyed {
-            std::uint64_t Key = 0;  // the line's bytes with its LF, first lowest: "290\n" is 0x0A303932
-            Span Answer;
-        };
-        std::array<Keyed, KeySlots> ByLine{};
-        std::size_t Longest = 0;
-    };
-
-private:
-    const char* FeedFast(const char* At, const char* End);
-    void AddToLine(std::string_view Piece);
-    void EndLine();
-
-    const ReadyLines& lines_;
-    BatchSink& sink_;
-    bool wide_;  // the quick path takes AVX2
-    std::unique_ptr<char[]> answers_;  // AnswerBlock, and room for one line more
-    std::size_t answersSize_ = 0;
-    calc::BindValueReader reader_;
-    std::array<char, QuoteKeep> shown_{};  // the line's start, for its message
-    std::size_t shownSize_ = 0;
-    std::uint64_t lineNumber_ = 1;
-    bool pendingCr_ = false;  // a chunk ended in CR: part of CRLF, or not
-    bool hadErrors_ = false;
-};
 
 }  // namespace cli

@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <clocale>
 #include <cstring>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <libintl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Where the catalogs lie, from the program's own folder: installed,
@@ -17,21 +19,10 @@
 namespace cli {
 
 namespace {
-// errno of the last failed read or write, for IoErrorReason.
+// errno of the last failed open, read or write, for IoErrorReason.
 int LastError = 0;
 
-bool WriteAll(int Fd, std::string_view Text) {
-    while (!Text.empty()) {
-        const ssize_t n = ::write(Fd, Text.data(), Text.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            LastError = errno;
-            return false;
-        }
-        Text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
+int Fd(Stream Which) { return Which == Stream::Out ? STDOUT_FILENO : STDERR_FILENO; }
 
 // The messages' language from the environment, as every gettext program
 // takes it (LANGUAGE, LC_ALL, LC_MESSAGES, LANG). The translations are
@@ -56,19 +47,85 @@ void ChooseLanguage() {
 }
 }  // namespace
 
-bool WriteOut(std::string_view Text) { return WriteAll(STDOUT_FILENO, Text); }
-void WriteErr(std::string_view Text) { (void)WriteAll(STDERR_FILENO, Text); }
-bool OutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+bool Write(Stream Which, std::string_view Bytes) {
+    while (!Bytes.empty()) {
+        const ssize_t n = ::write(Fd(Which), Bytes.data(), Bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            LastError = errno;
+            return false;
+        }
+        Bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
 
-std::ptrdiff_t ReadIn(char* Buffer, std::size_t Size) {
+bool IsTerminal(Stream Which) { return ::isatty(Fd(Which)) == 1; }
+
+bool SameDestination() {
+    struct stat out, err;
+    if (::fstat(STDOUT_FILENO, &out) != 0 || ::fstat(STDERR_FILENO, &err) != 0) return false;
+    if (out.st_dev != err.st_dev || out.st_ino != err.st_ino) return false;
+    // /dev/null is one file for both, but nobody reads it.
+    return S_ISREG(out.st_mode) || S_ISFIFO(out.st_mode) || S_ISSOCK(out.st_mode) || ::isatty(STDOUT_FILENO) == 1;
+}
+
+text::Encoding PlainEncoding(Stream) { return text::Encoding::Utf8; }
+bool PlainCrLf(Stream) { return false; }
+
+bool Exists(const std::string& Name) {
+    struct stat info;
+    return ::stat(Name.c_str(), &info) == 0;
+}
+
+bool SameFile(const std::string& A, const std::string& B) {
+    struct stat a, b;
+    return ::stat(A.c_str(), &a) == 0 && ::stat(B.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool OutputTo(const std::string& Name) {
+    int fd;
+    do fd = ::open(Name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0) {
+        LastError = errno;
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+bool Input::Open(const std::string& Name) {
+    if (Name == "-") {
+        handle_ = STDIN_FILENO;
+        return true;
+    }
+    int fd;
+    do fd = ::open(Name.c_str(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        LastError = errno;
+        return false;
+    }
+    handle_ = fd;
+    own_ = true;
+    return true;
+}
+
+std::ptrdiff_t Input::Read(char* Buffer, std::size_t Size) {
     for (;;) {
-        const ssize_t n = ::read(STDIN_FILENO, Buffer, Size);
+        const ssize_t n = ::read(static_cast<int>(handle_), Buffer, Size);
         if (n >= 0) return n;
         if (errno != EINTR) {
             LastError = errno;
             return -1;
         }
     }
+}
+
+Input::~Input() {
+    if (own_) ::close(static_cast<int>(handle_));
 }
 
 std::string IoErrorReason() { return std::strerror(LastError); }

@@ -1,13 +1,12 @@
-// Windows: arguments come as UTF-16 (wmain, linked with -municode), and text
-// goes out as UTF-16 to a console, whatever its code page, and as UTF-8 bytes
-// with CRLF line ends to a pipe or a file, where another program (Notepad,
-// say) will read it.
-#include "calc/BindFlags.h"
+// Windows: arguments come as UTF-16 (wmain, linked with -municode); a
+// console is written and read as UTF-16 text, whatever its code page, and
+// files and pipes as bytes, in the encoding the caller chose.
 #include "cli/Io.h"
 #include "cli/Messages.h"
 
 #include <windows.h>
 
+#include "text/Decimal.h"
 #include "text/Utf16.h"
 
 namespace cli {
@@ -21,98 +20,161 @@ bool IsConsole(HANDLE Handle) {
     return Handle != nullptr && Handle != INVALID_HANDLE_VALUE && GetConsoleMode(Handle, &mode) != 0;
 }
 
+HANDLE HandleOf(Stream Which) { return GetStdHandle(Which == Stream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE); }
+
 // Text read from the console and not yet handed on, and whether Ctrl+Z
-// ended the input. At namespace scope rather than static in ReadIn, so that
-// no guard for their first use is needed.
+// ended the input; and for each stream the start of a character that the
+// last write to its console ended inside of. At namespace scope rather than
+// static in a function, so that no guard for their first use is needed.
 std::string ConsolePending;
 bool ConsoleEnded = false;
-// GetLastError of the last failed read or write, for IoErrorReason; and
-// whether the tool speaks Chinese, which the system's reason then may too.
+std::string ConsoleHeld[2];
+// GetLastError of the last failed call, for IoErrorReason; and whether the
+// tool speaks Chinese, which the system's reason then may too.
 DWORD LastError = 0;
 bool Chinese = false;
-// Text on its way to a pipe or a file, its LFs made CRLF.
-std::string CrLf;
 
 bool Failed() {
     LastError = GetLastError();
     return false;
 }
 
-bool WriteBytes(HANDLE Handle, std::string_view Text) {
-    while (!Text.empty()) {
+bool WriteBytes(HANDLE Handle, std::string_view Bytes) {
+    while (!Bytes.empty()) {
         DWORD written = 0;
-        const DWORD piece = static_cast<DWORD>(Text.size() < 0x100000 ? Text.size() : 0x100000);
-        if (!WriteFile(Handle, Text.data(), piece, &written, nullptr)) return Failed();
+        const DWORD piece = static_cast<DWORD>(Bytes.size() < 0x100000 ? Bytes.size() : 0x100000);
+        if (!WriteFile(Handle, Bytes.data(), piece, &written, nullptr)) return Failed();
         if (written == 0) {
             SetLastError(ERROR_WRITE_FAULT);
             return Failed();
         }
-        Text.remove_prefix(written);
+        Bytes.remove_prefix(written);
     }
     return true;
 }
 
-bool WriteTo(DWORD Which, std::string_view Text) {
-    const HANDLE handle = GetStdHandle(Which);
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_INVALID_HANDLE);  // started without this handle
-        return Failed();
+bool WriteToConsole(HANDLE Handle, std::string& Held, std::string_view Text) {
+    // Whole characters only: what a character begun at the end still lacks
+    // comes with the next write.
+    std::string joined;
+    if (!Held.empty()) {
+        joined = Held + std::string(Text);
+        Held.clear();
+        Text = joined;
     }
-    if (IsConsole(handle)) {
-        // Every call carries whole lines, hence whole characters.
-        const std::wstring wide = text::Widen(Text);
-        if (wide.empty()) return Text.empty();
-        // Older consoles refuse very long writes, so go a piece at a time.
-        std::size_t at = 0;
-        while (at < wide.size()) {
-            DWORD piece = static_cast<DWORD>(wide.size() - at < 8192 ? wide.size() - at : 8192);
-            // Do not split a surrogate pair between two writes.
-            if (piece == 8192 && IS_HIGH_SURROGATE(wide[at + piece - 1])) --piece;
-            DWORD written = 0;
-            if (!WriteConsoleW(handle, wide.data() + at, piece, &written, nullptr)) return Failed();
-            if (written == 0) {
-                SetLastError(ERROR_WRITE_FAULT);
-                return Failed();
-            }
-            at += written;
-        }
-        return true;
+    std::size_t whole = Text.size();
+    for (std::size_t back = 1; back <= 3 && back <= Text.size(); ++back) {
+        const auto c = static_cast<unsigned char>(Text[Text.size() - back]);
+        if (c < 0x80) break;   // ASCII: no character begun
+        if (c < 0xC0) continue;  // a continuation byte: its lead is further back
+        const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        if (back < length) whole = Text.size() - back;
+        break;
     }
-    // The tool writes LF alone (a CR it is given shows as \r in a quote), so
-    // each LF becomes CRLF, in pieces of at most 1 MiB.
-    while (!Text.empty()) {
-        CrLf.clear();
-        std::size_t used = 0;
-        while (used < Text.size() && CrLf.size() < 0x100000) {
-            const std::size_t nl = Text.find('\n', used);
-            const std::size_t end = nl == std::string_view::npos ? Text.size() : nl;
-            CrLf.append(Text.data() + used, end - used);
-            if (nl == std::string_view::npos) {
-                used = end;
-                break;
-            }
-            CrLf += "\r\n";
-            used = nl + 1;
+    Held.assign(Text.substr(whole));
+    const std::wstring wide = text::Widen(Text.substr(0, whole));
+    // Older consoles refuse very long writes, so go a piece at a time.
+    std::size_t at = 0;
+    while (at < wide.size()) {
+        DWORD piece = static_cast<DWORD>(wide.size() - at < 8192 ? wide.size() - at : 8192);
+        // Do not split a surrogate pair between two writes.
+        if (piece == 8192 && IS_HIGH_SURROGATE(wide[at + piece - 1])) --piece;
+        DWORD written = 0;
+        if (!WriteConsoleW(Handle, wide.data() + at, piece, &written, nullptr)) return Failed();
+        if (written == 0) {
+            SetLastError(ERROR_WRITE_FAULT);
+            return Failed();
         }
-        if (!WriteBytes(handle, CrLf)) return false;
-        Text.remove_prefix(used);
+        at += written;
     }
     return true;
 }
 
 }  // namespace
 
-bool WriteOut(std::string_view Text) { return WriteTo(STD_OUTPUT_HANDLE, Text); }
-void WriteErr(std::string_view Text) { (void)WriteTo(STD_ERROR_HANDLE, Text); }
-bool OutIsTerminal() { return IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)); }
+bool Write(Stream Which, std::string_view Bytes) {
+    const HANDLE handle = HandleOf(Which);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+        SetLastError(ERROR_INVALID_HANDLE);  // started without this handle
+        return Failed();
+    }
+    if (IsConsole(handle)) return WriteToConsole(handle, ConsoleHeld[Which == Stream::Out ? 0 : 1], Bytes);
+    return WriteBytes(handle, Bytes);
+}
 
-std::ptrdiff_t ReadIn(char* Buffer, std::size_t Size) {
-    const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return 0;  // no input at all
-    if (IsConsole(handle)) {
+bool IsTerminal(Stream Which) { return IsConsole(HandleOf(Which)); }
+
+bool SameDestination() {
+    const HANDLE out = HandleOf(Stream::Out), err = HandleOf(Stream::Err);
+    if (IsConsole(out) && IsConsole(err)) return true;
+    const DWORD type = GetFileType(out);
+    if (type != GetFileType(err)) return false;
+    // Two pipes cannot be told apart here; cmd's 2>&1 gives both the same,
+    // so their order is kept.
+    if (type == FILE_TYPE_PIPE) return true;
+    BY_HANDLE_FILE_INFORMATION a, b;
+    return type == FILE_TYPE_DISK && GetFileInformationByHandle(out, &a) && GetFileInformationByHandle(err, &b) &&
+           a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+           a.nFileIndexLow == b.nFileIndexLow;
+}
+
+text::Encoding PlainEncoding(Stream) {
+    // The code page cmd's type and more show a file in, and PowerShell reads
+    // a program's output in; a program started without a console has the
+    // system's OEM code page for it.
+    UINT codePage = GetConsoleOutputCP();
+    if (codePage == 0) codePage = GetOEMCP();
+    return codePage == 936 || codePage == 54936 || codePage == 20936 ? text::Encoding::Gb18030 : text::Encoding::Utf8;
+}
+
+bool PlainCrLf(Stream Which) { return !IsConsole(HandleOf(Which)); }
+
+bool Exists(const std::string& Name) { return GetFileAttributesW(text::Widen(Name).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool SameFile(const std::string& A, const std::string& B) {
+    BY_HANDLE_FILE_INFORMATION info[2];
+    const std::string* names[2] = {&A, &B};
+    for (int i = 0; i < 2; ++i) {
+        const HANDLE h = CreateFileW(text::Widen(*names[i]).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return false;
+        const BOOL got = GetFileInformationByHandle(h, &info[i]);
+        CloseHandle(h);
+        if (!got) return false;
+    }
+    return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber && info[0].nFileIndexHigh == info[1].nFileIndexHigh &&
+           info[0].nFileIndexLow == info[1].nFileIndexLow;
+}
+
+bool OutputTo(const std::string& Name) {
+    const HANDLE h = CreateFileW(text::Widen(Name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return Failed();
+    if (!SetStdHandle(STD_OUTPUT_HANDLE, h)) return Failed();
+    return true;
+}
+
+bool Input::Open(const std::string& Name) {
+    if (Name == "-") {
+        const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+        handle_ = reinterpret_cast<std::intptr_t>(handle);
+        console_ = IsConsole(handle);
+        return true;
+    }
+    const HANDLE handle = CreateFileW(text::Widen(Name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return Failed();
+    handle_ = reinterpret_cast<std::intptr_t>(handle);
+    own_ = true;
+    return true;
+}
+
+std::ptrdiff_t Input::Read(char* Buffer, std::size_t Size) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(handle_);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return 0;  // started without standard input
+    if (console_) {
         // Typed text as UTF-16, so that a caption typed by mistake is quoted
         // right in the message. Ctrl+Z at the start of a line ends the input.
-        // Each UTF-16 unit becomes at most 3 UTF-8 bytes.
         while (ConsolePending.empty() && !ConsoleEnded) {
             wchar_t wide[1024];
             DWORD read = 0;
@@ -120,10 +182,17 @@ std::ptrdiff_t ReadIn(char* Buffer, std::size_t Size) {
                 Failed();
                 return -1;
             }
-            if (read == 0) { ConsoleEnded = true; break; }
+            if (read == 0) {
+                ConsoleEnded = true;
+                break;
+            }
             DWORD keep = read;
             for (DWORD i = 0; i < read; ++i)
-                if (wide[i] == 0x1A && (i == 0 || wide[i - 1] == L'\n')) { keep = i; ConsoleEnded = true; break; }
+                if (wide[i] == 0x1A && (i == 0 || wide[i - 1] == L'\n')) {
+                    keep = i;
+                    ConsoleEnded = true;
+                    break;
+                }
             ConsolePending = text::Narrow({wide, keep});
         }
         const std::size_t n = ConsolePending.size() < Size ? ConsolePending.size() : Size;
@@ -142,6 +211,10 @@ std::ptrdiff_t ReadIn(char* Buffer, std::size_t Size) {
     return static_cast<std::ptrdiff_t>(read);
 }
 
+Input::~Input() {
+    if (own_) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
 std::string IoErrorReason() {
     // In the tool's language: a Chinese reason under English messages could
     // be the question marks the English is there to avoid. Where the system
@@ -157,9 +230,7 @@ std::string IoErrorReason() {
         --n;
     std::string reason = text::Narrow({text, static_cast<std::size_t>(n)});
     if (text != nullptr) LocalFree(text);
-    std::string number;
-    calc::AppendDecimal(number, LastError);
-    return reason.empty() ? Format(Tr("system error %s"), {number}) : reason;
+    return reason.empty() ? Format(Tr("system error %s"), {text::Decimal(LastError)}) : reason;
 }
 
 namespace {
@@ -173,11 +244,10 @@ bool ShowsChinese(UINT CodePage) {
 
 // Chinese when the user's display language is Chinese, unless a console the
 // tool writes to (standard output or error) cannot show it. A pipe or a file
-// gets UTF-8, which holds every character.
+// gets text in an encoding that holds every character (PlainEncoding).
 void ChooseLanguage() {
     if (PRIMARYLANGID(GetUserDefaultUILanguage()) != LANG_CHINESE) return;
-    if ((IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)) || IsConsole(GetStdHandle(STD_ERROR_HANDLE))) &&
-        !ShowsChinese(GetConsoleOutputCP()))
+    if ((IsConsole(HandleOf(Stream::Out)) || IsConsole(HandleOf(Stream::Err))) && !ShowsChinese(GetConsoleOutputCP()))
         return;
     const HRSRC found = FindResourceExW(nullptr, MAKEINTRESOURCEW(10) /* RT_RCDATA */, L"CATALOG", MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED));
     const HGLOBAL loaded = found != nullptr ? LoadResource(nullptr, found) : nullptr;

@@ -17,9 +17,12 @@ namespace cli {
 // The gettext domain, which is also the name of the .mo file.
 inline constexpr const char* TextDomain = "bindcalc-cli";
 
-// English's translation in the language chosen at start, or English itself
-// when there is none (or no language was chosen, as in the tests).
+// English's translation in the language chosen at start, or English itself,
+// the very pointer, when there is none (or no language was chosen, as in the
+// tests).
 const char* Tr(const char* English);
+// Marks a text that is translated later, where it is used, for xgettext.
+#define N_(Text) Text
 
 // Pattern with each "%s" replaced by the next of Args, in order: a
 // translation may put words around them, but keeps their order (msgfmt

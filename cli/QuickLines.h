@@ -1,8 +1,9 @@
 // The quick path of `decode -`: the line almost every input is made of, a
 // value of one to three digits without leading zeros and then LF or CRLF,
-// read and answered in one step. Private to cli/: included by CliText.cpp
-// for the build's own instructions, and by QuickLinesAvx2.cpp, which is
-// compiled for AVX2 and chosen at run time on a processor that has it.
+// read and answered in one step; and the messages for the bad lines it
+// notes. Private to cli/: included by BatchDecoder.cpp for the build's own
+// instructions, and by QuickLinesAvx2.cpp, which is compiled for AVX2 and
+// BMI2 and chosen at run time on a processor that has them.
 //
 // Everything here is in an unnamed namespace, so that each file's copy is
 // its own: were an inline function of the AVX2 file's ever kept out of line
@@ -10,10 +11,18 @@
 // including on a processor without AVX2.
 #pragma once
 
-#include "cli/CliText.h"
+#include "cli/BatchDecoder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
+
+#include "text/Decimal.h"
+
+#if defined(__BMI2__)
+#include <immintrin.h>
+#endif
 
 namespace cli {
 
@@ -37,11 +46,38 @@ struct WideShape {
     static constexpr std::size_t GroupBytes = 64, GroupLines = 12, CopyPiece = 32, FixedCopy = 96;
 };
 
+// A message for each bad line that is a number of up to three digits,
+// made once a reader meets the first: what follows the line's number.
+// Each is copied in whole pieces of Piece bytes, which may reach past its
+// end: the buffers have room for that.
+struct ShortBadTails {
+    static constexpr std::size_t Piece = 32;
+    std::string Head;  // before the line's number, and room to copy it whole
+    std::size_t HeadLength = 0;
+    std::string Text;  // after it, for each value, one after another, and room past the last
+    std::array<BatchDecoder::ReadyLines::Span, 1000> At{};
+    std::size_t Longest = 0;
+};
+
+// How a message writer gets room in its buffer (BatchDecoder::Room): the
+// bytes it holds handed on, room made for Bytes more, and the size then.
+struct Room {
+    std::size_t Held, Bytes;
+};
+using MakeRoom = std::size_t (*)(void* Owner, Room Need);
+
 #if defined(BINDCALC_QUICK_AVX2)
+// WriteShortBad for AVX2 and BMI2 (QuickLinesAvx2.cpp), to be called only
+// where the processor has them.
+std::size_t WriteShortBadAvx2(const BatchDecoder::ShortBad& Bad, const ShortBadTails& Tails, std::uint64_t FirstLine,
+                              std::string& Buffer, std::size_t Size, MakeRoom Grow, void* Owner);
+
 // QuickLines for AVX2 (QuickLinesAvx2.cpp), to be called only where the
 // processor has AVX2 and BMI2.
+template <BadWay Way>
 QuickRun QuickLinesAvx2(const char* Line, const char* End, char* To, char* Full, const char* Text,
-                        const BatchDecoder::ReadyLines::Keyed* ByLine);
+                        const BatchDecoder::ReadyLines::Keyed* ByLine, BatchDecoder::ShortBad* Bad,
+                        BatchDecoder::ReadyLines::Span BadAnswer);
 #endif
 
 namespace {
@@ -61,11 +97,12 @@ using Keyed = BatchDecoder::ReadyLines::Keyed;
 // Where a key's place starts in ReadyLines::ByLine, in bytes: the top 11
 // bits of a multiply of its first four bytes, which already tell the 512
 // keys of the valid lines apart ("383\r" is the only kind without its LF in
-// them), times a place's 16 bytes. (h >> 21) * 16 is (h >> 17) & ~15: one
+// them), and the 256 of the lines of 128 to 255 from them and from each
+// other, times a place's 16 bytes. (h >> 21) * 16 is (h >> 17) & ~15: one
 // shift and one mask, where the index would take a shift more, a cost paid
-// on every line. This multiplier was found by trying odd numbers until
-// those 512 landed in 512 different places of the 2048.
-constexpr std::uint32_t KeyHash = 0x16DD40BDu;
+// on every line. Any odd multiplier that does so will do: KeysShareNoSlot
+// checks this one when it compiles.
+constexpr std::uint32_t KeyHash = 0x805FE15Fu;
 constexpr int KeyShift = 32 - 11;
 [[gnu::always_inline]] constexpr std::size_t KeyPlaceOffset(std::uint64_t Key) {
     static_assert(sizeof(Keyed) == 16);
@@ -74,10 +111,31 @@ constexpr int KeyShift = 32 - 11;
 // The same place as an index, for the table's making.
 constexpr std::size_t KeySlot(std::uint64_t Key) { return KeyPlaceOffset(Key) / sizeof(Keyed); }
 
-// The key a place no valid line takes holds: one that a multiply sends to
+// What a bad line's key has besides its bytes: a bit no line's has.
+constexpr std::uint64_t BadMark = std::uint64_t{1} << 63;
+
+// The key a place no line takes holds: one that a multiply sends to
 // another place, so that no line that lands here can have it.
 constexpr std::uint64_t FillKey(std::size_t Slot) { return KeySlot(0) != Slot ? 0 : ~std::uint64_t{0}; }
 static_assert(KeySlot(0) != KeySlot(~std::uint64_t{0}));
+
+// Whether the line from Line to its LF at Eol is a number of up to three
+// digits (with LF or CRLF) that is no binding value: one the quick path
+// answers as bad. Out of line, since it is seldom asked, so that each of
+// the quick path's unrolled lines stays small.
+[[gnu::noinline, gnu::cold]] inline bool ShortBadLine(const char* Line, const char* Eol) {
+    std::size_t length = static_cast<std::size_t>(Eol - Line);
+    if (length != 0 && Line[length - 1] == '\r') --length;
+    if (length == 0 || length > 3) return false;
+    unsigned value = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const unsigned digit = static_cast<unsigned char>(Line[i]) - unsigned{'0'};
+        if (digit > 9) return false;
+        value = value * 10 + digit;
+    }
+    // A valid value here has a leading zero: the general way answers it.
+    return (value & ~static_cast<unsigned>(calc::BindValueMask)) != 0;
+}
 
 // Lines are read a group at a time, from where the first starts. Values in
 // random order are why: a loop that reads a digit at a time and then looks
@@ -107,15 +165,44 @@ static_assert(KeySlot(0) != KeySlot(~std::uint64_t{0}));
 // for text. (JSON answers, 23 to 428 bytes, take it as often as they need.)
 // A copy may read past its answer's end and write past where the next
 // answer will start; the table and the buffer have the room for that.
-template <class Isa>
+//
+// Unless Way is Stop, a line that is a number of up to three digits but no
+// binding value (128 to 255, 384 to 999), as most bad lines are, is
+// answered with BadAnswer and its group noted in Bad for its message, and
+// the reading goes on. Bad full, or a line of another kind, stops it.
+// Track, for input where bad lines are many: they are found in the table
+// like good ones, and noted without a branch, so that a bad line costs
+// about what a good one does; the noting then costs every line a little, so
+// where bad lines are few each is found by the test that misses it
+// instead. Stop, where none has come yet (or where the order is kept),
+// spares every line the noting's little too.
+template <class Isa, BadWay Way>
 [[gnu::always_inline]] inline QuickRun QuickLines(const char* Line, const char* End, char* To, char* Full,
-                                                 const char* Text, const Keyed* ByLine) {
+                                                 const char* Text, const Keyed* ByLine,
+                                                 BatchDecoder::ShortBad* Bad, BatchDecoder::ReadyLines::Span BadAnswer) {
+    constexpr bool noting = Way != BadWay::Stop, track = Way == BadWay::Track;
     std::uint64_t lines = 0;
+    // Bad->Count, held here, not read back from memory after every store;
+    // and the group being read, with a bit for each of its bad lines.
+    std::size_t groups = noting ? Bad->Count : 0;
+    const char* group = Line;
+    std::uint64_t groupEnds = 0;
+    unsigned badLines = 0;
+    const auto stop = [&](std::uint64_t Read) {
+        if constexpr (noting) {
+            if (badLines != 0) Bad->Groups[groups++] = {group, lines, groupEnds, badLines};
+            Bad->Count = groups;
+        }
+        return QuickRun{Line, To, Read};
+    };
     // The group's bytes, and the 8 of a key that starts at most a few bytes
     // past them (where a line that ends past the group would start).
-    while (static_cast<std::size_t>(End - Line) >= Isa::GroupBytes + 16 && To < Full) {
-        const char* const group = Line;
+    while (static_cast<std::size_t>(End - Line) >= Isa::GroupBytes + 16 && To < Full &&
+           groups < BatchDecoder::ShortBad::Most) {
+        group = Line;
+        badLines = 0;
         auto ends = Isa::NewlineBits(group);
+        groupEnds = ends;
 #pragma GCC unroll 12
         for (std::size_t k = 0; k < Isa::GroupLines; ++k) {
             const char* const eol = group + Isa::FirstBit(ends);  // past the group if no LF is left: no match
@@ -123,12 +210,31 @@ template <class Isa>
             const std::uint64_t key = Isa::LineKey(Line, static_cast<std::size_t>(eol - Line));
             const Keyed& ready =
                 *reinterpret_cast<const Keyed*>(reinterpret_cast<const char*>(ByLine) + KeyPlaceOffset(key));
-            if (ready.Key != key) return {Line, To, lines + k};
-            // Both read before the copy: it writes through a char pointer,
+            // Where a bad line stops it, the test comes first: the answer
+            // read before it would hold two registers more across it, which
+            // costs a store and a load every line.
+            if constexpr (!noting)
+                if (ready.Key != key) [[unlikely]]
+                    return {Line, To, lines + k};
+            // All read before the copy: it writes through a char pointer,
             // which could alias the table, so after it they would be read
             // again, and each answer's place would wait for the one before
             // it to be stored.
-            const std::size_t offset = ready.Answer.Offset, size = ready.Answer.Length;
+            std::size_t offset = ready.Answer.Offset, size = ready.Answer.Length;
+            // A bad line's key has BadMark: untracked, it is missed like
+            // any line not in the table; tracked, it is found like a good
+            // one, with no branch on which it is, which would go wrong on
+            // about every bad line in random values.
+            const std::uint64_t found = track ? ready.Key & ~BadMark : ready.Key;
+            if (noting && found != key) [[unlikely]] {
+                if (!ShortBadLine(Line, eol)) return stop(lines + k);
+                badLines |= 1u << k;
+                offset = BadAnswer.Offset;
+                size = BadAnswer.Length;
+            }
+            // Whatever the line, so that no branch tells a bad one from a
+            // good one.
+            if constexpr (track) badLines |= static_cast<unsigned>(ready.Key >> 63) << k;
             const char* const from = Text + offset;
 #pragma GCC unroll 8
             for (std::size_t at = 0; at < Isa::FixedCopy; at += Isa::CopyPiece) Isa::Copy(To + at, from + at);
@@ -139,9 +245,145 @@ template <class Isa>
             To += size;
             Line = eol + 1;
         }
+        if (badLines != 0) Bad->Groups[groups++] = {group, lines, groupEnds, badLines};
+        badLines = 0;
         lines += Isa::GroupLines;
     }
-    return {Line, To, lines};
+    return stop(lines);
+}
+
+// A number of up to eight digits, as a line's number is, as its digits in
+// one register, the first in the lowest byte: its four pairs of digits come
+// from a table, with no chain of divisions, each waiting for the last; and
+// stored at once (where the place has room for eight bytes).
+struct EightDigits {
+    std::uint64_t Bytes;
+    std::size_t Length;
+};
+
+inline std::uint64_t DigitPair(std::uint32_t Two) {
+    static constexpr char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    std::uint16_t p;
+    std::memcpy(&p, pairs + std::size_t{2} * Two, 2);
+    return p;
+}
+
+inline EightDigits Digits(std::uint32_t N) {
+    const std::uint32_t high = N / 10000, low = N % 10000;
+    // The eight digits, leading zeros and all, then the leading zeros shifted out.
+    const std::uint64_t eight =
+        DigitPair(high / 100) | DigitPair(high % 100) << 16 | DigitPair(low / 100) << 32 | DigitPair(low % 100) << 48;
+    const std::size_t length = 1 + (N >= 10) + (N >= 100) + (N >= 1000) + (N >= 10000) + (N >= 100000) +
+                               (N >= 1000000) + (N >= 10000000);
+    return {eight >> (8 * (8 - length)), length};
+}
+
+// N's digits from To on, which has room for eight bytes; returns their end.
+inline char* WriteDecimal(char* To, std::uint64_t N) {
+    if (N >= 100000000) {
+        const std::string digits = text::Decimal(N);
+        return std::copy(digits.begin(), digits.end(), To);
+    }
+    const EightDigits d = Digits(static_cast<std::uint32_t>(N));
+    std::memcpy(To, &d.Bytes, 8);
+    return To + d.Length;
+}
+
+// Where line K of Group starts, past the K-th of the LFs that end its lines:
+// found at once by PDEP, which puts a bit on that LF, in a file compiled
+// for BMI2; elsewhere one LF at a time.
+[[gnu::always_inline]] inline unsigned LineStart(const BatchDecoder::ShortBad::Group& Group, unsigned K) {
+    if (K == 0) return 0;
+    std::uint64_t Ends = Group.Ends;
+#if defined(__BMI2__)
+    return static_cast<unsigned>(_tzcnt_u64(_pdep_u64(std::uint64_t{1} << (K - 1), Ends))) + 1;
+#else
+    for (unsigned i = 1; i < K; ++i) Ends &= Ends - 1;
+    return static_cast<unsigned>(__builtin_ctzll(Ends | std::uint64_t{1} << 63)) + 1;
+#endif
+}
+
+// The messages for Bad's lines at Buffer's Size on; returns where they end.
+// Grow(Owner, {Size, Bytes}) hands on the Size bytes Buffer holds and makes
+// room for Bytes, and returns the size then. Bmi2: the file is compiled for
+// it (and AVX2, each piece of a copy one instruction).
+template <bool Bmi2>
+[[gnu::always_inline]] inline std::size_t WriteShortBad(const BatchDecoder::ShortBad& Bad, const ShortBadTails& Tails,
+                                                       std::uint64_t FirstLine, std::string& Buffer, std::size_t Size,
+                                                       MakeRoom Grow, void* Owner) {
+    // Written straight into the buffer: a message a bad line, each its
+    // head, its line's number and its value's tail.
+    constexpr std::size_t piece = ShortBadTails::Piece;
+    // A message's most bytes, and what its copies may write past it.
+    const std::size_t most = Tails.HeadLength + 20 + Tails.Longest + 2 * piece;
+    // Copies of a fixed count of pieces where every head and tail fits in
+    // it, as they all do in the tool's languages: no loop whose count the
+    // processor would have to guess.
+    const bool fixedHead = Tails.HeadLength <= piece, fixedTail = Tails.Longest <= 3 * piece;
+    for (std::size_t g = 0; g < Bad.Count; ++g) {
+        const BatchDecoder::ShortBad::Group& group = Bad.Groups[g];
+        // Where each line of the group starts, from its LFs: once for all
+        // of them (a bit past them keeps the count of trailing zeros
+        // defined), or with BMI2 for each bad one, whose LF before it PDEP
+        // finds at once.
+        unsigned starts[WideShape::GroupLines] = {};
+        if constexpr (!Bmi2) {
+            std::uint64_t ends = group.Ends;
+            for (unsigned i = 1; i < WideShape::GroupLines; ++i) {
+                starts[i] = static_cast<unsigned>(__builtin_ctzll(ends | std::uint64_t{1} << 63)) + 1;
+                ends &= ends - 1;
+            }
+        }
+        // The group's lines' numbers, from its first one's: where they
+        // share all but their last two digits, as nearly all do, only those
+        // change from line to line.
+        const std::uint64_t first = FirstLine + group.First;
+        const bool sameHundred = first >= 10 && first < 100000000 - WideShape::GroupLines &&
+                                 first % 100 + WideShape::GroupLines <= 99;
+        EightDigits number{};
+        std::uint64_t keep = 0;
+        unsigned lastTwo = 0, shift = 0;
+        if (sameHundred) {
+            number = Digits(static_cast<std::uint32_t>(first));
+            lastTwo = static_cast<unsigned>(first % 100);
+            shift = static_cast<unsigned>(8 * (number.Length - 2));
+            keep = number.Bytes & ~(std::uint64_t{0xFFFF} << shift);
+        }
+        for (unsigned bits = group.Lines; bits != 0; bits &= bits - 1) {
+            const unsigned k = static_cast<unsigned>(__builtin_ctz(bits));
+            // Three digits, as every bad number the quick path notes has.
+            const char* const line = group.Start + (Bmi2 ? LineStart(group, k) : starts[k]);
+            const unsigned value = static_cast<unsigned>(line[0] - '0') * 100 + static_cast<unsigned>(line[1] - '0') * 10 +
+                                   static_cast<unsigned>(line[2] - '0');
+            const BatchDecoder::ReadyLines::Span tail = Tails.At[value];
+            if (Buffer.size() - Size < most) Size = Grow(Owner, {Size, most});
+            char* to = Buffer.data() + Size;
+            if (fixedHead) std::memcpy(to, Tails.Head.data(), piece);
+            else
+                for (std::size_t at = 0; at < Tails.HeadLength; at += piece) std::memcpy(to + at, Tails.Head.data() + at, piece);
+            to += Tails.HeadLength;
+            if (sameHundred) {
+                const std::uint64_t digits = keep | DigitPair(lastTwo + k) << shift;
+                std::memcpy(to, &digits, 8);
+                to += number.Length;
+            } else {
+                to = WriteDecimal(to, first + k);
+            }
+            const char* const from = Tails.Text.data() + tail.Offset;
+            if (fixedTail) {
+                std::memcpy(to, from, piece);
+                std::memcpy(to + piece, from + piece, piece);
+                std::memcpy(to + 2 * piece, from + 2 * piece, piece);
+            } else {
+                for (std::size_t at = 0; at < tail.Length; at += piece) std::memcpy(to + at, from + at, piece);
+            }
+            Size = static_cast<std::size_t>(to + tail.Length - Buffer.data());
+        }
+    }
+    return Size;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The quick path of decode - for processors with AVX2 and BMI2 (nearly every
 // x86-64 one made since 2015), chosen at run time: 64 bytes, twelve lines,
-// compared at once, and answers copied in 32-byte pieces. On the same lines this takes about half the instructions the
-// 16-byte path does. This file alone is compiled with -mavx2 -mbmi -mbmi2.
+// compared at once, and answers copied in 32-byte pieces. This file alone is
+// compiled with -mavx2 -mbmi -mbmi2.
 #include "cli/QuickLines.h"
 
 #include <immintrin.h>
@@ -35,8 +35,21 @@ struct Avx2 : WideShape {
 
 }  // namespace
 
-QuickRun QuickLinesAvx2(const char* Line, const char* End, char* To, char* Full, const char* Text, const Keyed* ByLine) {
-    return QuickLines<Avx2>(Line, End, To, Full, Text, ByLine);
+template <BadWay Way>
+QuickRun QuickLinesAvx2(const char* Line, const char* End, char* To, char* Full, const char* Text, const Keyed* ByLine,
+                        BatchDecoder::ShortBad* Bad, BatchDecoder::ReadyLines::Span BadAnswer) {
+    return QuickLines<Avx2, Way>(Line, End, To, Full, Text, ByLine, Bad, BadAnswer);
 }
+std::size_t WriteShortBadAvx2(const BatchDecoder::ShortBad& Bad, const ShortBadTails& Tails, std::uint64_t FirstLine,
+                              std::string& Buffer, std::size_t Size, MakeRoom Grow, void* Owner) {
+    return WriteShortBad<true>(Bad, Tails, FirstLine, Buffer, Size, Grow, Owner);
+}
+
+template QuickRun QuickLinesAvx2<BadWay::Stop>(const char*, const char*, char*, char*, const char*, const Keyed*,
+                                               BatchDecoder::ShortBad*, BatchDecoder::ReadyLines::Span);
+template QuickRun QuickLinesAvx2<BadWay::Note>(const char*, const char*, char*, char*, const char*, const Keyed*,
+                                               BatchDecoder::ShortBad*, BatchDecoder::ReadyLines::Span);
+template QuickRun QuickLinesAvx2<BadWay::Track>(const char*, const char*, char*, char*, const char*, const Keyed*,
+                                                BatchDecoder::ShortBad*, BatchDecoder::ReadyLines::Span);
 
 }  // namespace cli

@@ -12,8 +12,8 @@ set -eu
 cd "$(dirname "$0")/.."
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-xgettext --keyword=Tr --keyword=N_ --from-code=UTF-8 --language=C++ --no-location --sort-output --omit-header \
-  -o "$tmp/bindcalc-cli.pot" cli/Cli.cpp cli/CliText.cpp cli/IoWin32.cpp calc/BindParse.cpp
+xgettext --keyword=Tr --keyword=N_ --add-comments=TRANSLATORS: --from-code=UTF-8 --language=C++ --no-location --sort-output --omit-header \
+  -o "$tmp/bindcalc-cli.pot" cli/*.cpp calc/BindParse.cpp
 msgmerge --quiet --no-location --sort-output -o "$tmp/zh_CN.po" po/zh_CN.po "$tmp/bindcalc-cli.pot"
 if [ "${1:-}" != "" ]; then
   cp "$tmp/zh_CN.po" "$1"

@@ -132,6 +132,9 @@ for what in "$@"; do
       # appstream-util's validate-strict for the metainfo (tests/packaging),
       # beside appstreamcli.
       packages+=(appstream-util)
+      # bindcalc-cli's bash completion is built on bash-completion's helpers,
+      # and completed in a real bash with them loaded (tests/cli).
+      packages+=(bash-completion)
       # The manual pages as man shows them (tests/packaging), the Chinese
       # ones with groff's zh.tmac, which they load.
       packages+=(man-db groff-base)
@@ -164,6 +167,9 @@ for what in "$@"; do
       # probe that they build for this machine whatever the program's
       # platform: a host compiler and xcb with DAMAGE.
       packages+=(time xvfb xauth xdotool g++ libxcb1-dev libxcb-damage0-dev)
+      # bindcalc-cli's table benchmark: mawk makes its files and is one of
+      # its floors, cut another.
+      packages+=(mawk coreutils)
       ;;
     fresh-root)
       # scripts/fresh-debian.sh: mmdebstrap makes the root, bubblewrap runs

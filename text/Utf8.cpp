@@ -51,7 +51,7 @@ std::size_t Utf8Cut(std::string_view Text, std::size_t Max) {
 }
 
 void AppendUtf8(std::string& Out, std::uint32_t CodePoint) {
-    if (CodePoint > 0x10FFFF || (CodePoint >= 0xD800 && CodePoint <= 0xDFFF)) CodePoint = 0xFFFD;
+    CodePoint = Character(CodePoint);
     if (CodePoint < 0x80) {
         Out += static_cast<char>(CodePoint);
         return;

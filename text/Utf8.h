@@ -28,6 +28,12 @@ std::uint32_t Utf8CodePoint(std::string_view Char);
 // is never what makes the cut move.
 std::size_t Utf8Cut(std::string_view Text, std::size_t Max);
 
+// CodePoint where it is a character; U+FFFD, the replacement character,
+// where it is none (a surrogate, or above U+10FFFF).
+constexpr std::uint32_t Character(std::uint32_t CodePoint) {
+    return CodePoint > 0x10FFFF || (CodePoint >= 0xD800 && CodePoint <= 0xDFFF) ? 0xFFFD : CodePoint;
+}
+
 // CodePoint written as UTF-8 at the end of Out: U+4E22 (丢) is E4 B8 A2.
 // Something that is no character (a surrogate, or above U+10FFFF) is
 // written as U+FFFD, the replacement character, rather than as bytes no

@@ -1,7 +1,7 @@
 // decode - is fed whatever blocks the reads return; its answer must not depend
 // on where they end. The whole program is run in cases.toml; this covers the
 // block edges a command line cannot reach.
-#include "cli/CliText.h"
+#include "cli/BatchDecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 
 struct Result final : cli::BatchSink {
     std::string Out;
-    std::vector<std::string> Errors;
+    std::vector<std::string> Errors;  // a message a line, without its newline
     std::vector<std::string> Events;  // "answers" and "message", in the order they came
     std::size_t LargestBlock = 0;
     bool HadErrors = false;
@@ -22,22 +22,31 @@ struct Result final : cli::BatchSink {
         Events.push_back("answers");
         LargestBlock = std::max(LargestBlock, Lines.size());
     }
-    void BadLine(std::string_view Message) override {
-        Errors.emplace_back(Message);
-        Events.push_back("message");
+    void Messages(std::string_view Lines) override {
+        for (std::size_t nl; (nl = Lines.find('\n')) != std::string_view::npos; Lines.remove_prefix(nl + 1)) {
+            Errors.emplace_back(Lines.substr(0, nl));
+            Events.push_back("message");
+        }
+        EXPECT_TRUE(Lines.empty()) << "a message without its newline";
     }
 };
 
-using Quick = cli::BatchDecoder::Quick;
+using Setup = cli::BatchDecoder::Setup;
+using Quick = Setup::Quick;
 // Both ways the usual lines are read quickly: with the widest instructions
 // this processor has, and with those of any processor.
 constexpr Quick QuickPaths[] = {Quick::Best, Quick::Baseline};
 
 // Input fed in the pieces that Cuts marks off (offsets, ascending).
 Result Decode(std::string_view Input, const std::vector<std::size_t>& Cuts, bool Json = false,
-              Quick Path = Quick::Best) {
+              Quick Path = Quick::Best, cli::LineAnswer Answer = cli::LineAnswer::Keyed, bool KeepOrder = false) {
     Result r;
-    cli::BatchDecoder decoder(Json, r, Path);
+    Setup how;
+    how.Answer = Answer;
+    how.Json = Json;
+    how.Path = Path;
+    how.KeepOrder = KeepOrder;
+    cli::BatchDecoder decoder(how, r);
     std::size_t from = 0;
     for (std::size_t cut : Cuts) {
         decoder.Feed(Input.substr(from, cut - from));
@@ -89,18 +98,48 @@ TEST(BatchDecoder, TheUsualLinesAnswerAsEveryOtherLine) {
         }
     std::vector<std::size_t> everyByte;
     for (std::size_t i = 1; i < input.size(); ++i) everyByte.push_back(i);
-    for (const bool json : {false, true}) {
-        const Result slow = Decode(input, everyByte, json);
-        for (const Quick path : QuickPaths) {
-            const Result fast = Decode(input, {}, json, path);
-            ASSERT_GT(fast.Out.size(), 2 * cli::BatchDecoder::AnswerBlock);
-            EXPECT_TRUE(fast.Out == slow.Out) << "json " << json << ", path " << static_cast<int>(path);
-            EXPECT_EQ(fast.Errors, slow.Errors);
-            // A round refuses 744 values (128..255, 384..999), 8 of the values
-            // with a leading zero (0194, 0388 to 0970) and 24 bad lines.
-            EXPECT_EQ(fast.Errors.size(), 40u * (744 + 8 + 24));
-            EXPECT_LE(fast.LargestBlock, cli::BatchDecoder::AnswerBlock + 512);  // memory stays bounded
+    // Each kind of answer, and the bad lines noted on the quick path or, where
+    // the order is kept, each taken the general way.
+    for (const cli::LineAnswer answer : {cli::LineAnswer::Keyed, cli::LineAnswer::Rows, cli::LineAnswer::None})
+        for (const bool json : {false, true}) {
+            if (json && answer == cli::LineAnswer::None) continue;
+            const Result slow = Decode(input, everyByte, json, Quick::Best, answer);
+            for (const Quick path : QuickPaths)
+                for (const bool keepOrder : {false, true}) {
+                    const Result fast = Decode(input, {}, json, path, answer, keepOrder);
+                    const auto what = ::testing::Message() << "answer " << static_cast<int>(answer) << ", json " << json
+                                                           << ", path " << static_cast<int>(path) << ", order kept " << keepOrder;
+                    if (answer != cli::LineAnswer::None) {
+                        ASSERT_GT(fast.Out.size(), cli::BatchDecoder::AnswerBlock) << what;
+                    }
+                    EXPECT_TRUE(fast.Out == slow.Out) << what;
+                    EXPECT_EQ(fast.Errors, slow.Errors) << what;
+                    // A round refuses 744 values (128..255, 384..999), 8 of the values
+                    // with a leading zero (0194, 0388 to 0970) and 24 bad lines.
+                    EXPECT_EQ(fast.Errors.size(), 40u * (744 + 8 + 24)) << what;
+                    EXPECT_LE(fast.LargestBlock, cli::BatchDecoder::AnswerBlock + 512) << what;  // memory stays bounded
+                }
         }
+}
+
+TEST(BatchDecoder, RowForRowEveryLineGivesOneLine) {
+    // Blank and bad lines keep their places: each gives an empty line (null
+    // in JSON), and no line after them moves.
+    const std::string input = "3\n\n200\r\nabc\n290\n\r\n0\n07";
+    for (const bool json : {false, true}) {
+        const Result r = Decode(input, {}, json, Quick::Best, cli::LineAnswer::Rows);
+        const std::string want = json ? "{\"value\":3,\"flags\":[{\"position\":1,\"caption\":\"禁止丢\",\"weight\":1},"
+                                        "{\"position\":2,\"caption\":\"禁止交易\",\"weight\":2}]}\nnull\nnull\nnull\n"
+                                        "{\"value\":290,\"flags\":[{\"position\":2,\"caption\":\"禁止交易\",\"weight\":2},"
+                                        "{\"position\":6,\"caption\":\"禁止爆出\",\"weight\":32},"
+                                        "{\"position\":8,\"caption\":\"禁止摆摊\",\"weight\":256}]}\nnull\n"
+                                        "{\"value\":0,\"flags\":[]}\n"
+                                        "{\"value\":7,\"flags\":[{\"position\":1,\"caption\":\"禁止丢\",\"weight\":1},"
+                                        "{\"position\":2,\"caption\":\"禁止交易\",\"weight\":2},"
+                                        "{\"position\":3,\"caption\":\"禁止存\",\"weight\":4}]}\n"
+                                      : "禁止丢|禁止交易\n\n\n\n禁止交易|禁止爆出|禁止摆摊\n\n\n禁止丢|禁止交易|禁止存\n";
+        EXPECT_EQ(r.Out, want) << "json " << json;
+        EXPECT_EQ(r.Errors.size(), 2u);
     }
 }
 
@@ -164,9 +203,12 @@ TEST(BatchDecoder, ValuesInAnyOrderAnswerWhereverTheBlockEnds) {
         }
 }
 
-TEST(BatchDecoder, AnswersBeforeABadLineGoOutBeforeItsMessage) {
-    const Result r = Decode("3\n290\nx\n0\n", {});
-    EXPECT_EQ(r.Events, (std::vector<std::string>{"answers", "message", "answers"}));
+TEST(BatchDecoder, WhereTheOrderShowsAnswersBeforeABadLineGoOutBeforeItsMessage) {
+    const Result kept = Decode("3\n290\nx\n0\n", {}, false, Quick::Best, cli::LineAnswer::Keyed, true);
+    EXPECT_EQ(kept.Events, (std::vector<std::string>{"answers", "message", "answers"}));
+    // Elsewhere the messages are held, and go out in blocks.
+    const Result held = Decode("3\n290\nx\n0\n", {});
+    EXPECT_EQ(held.Events, (std::vector<std::string>{"answers", "message"}));
 }
 
 TEST(BatchDecoder, LineLongerThanAnyBlockIsReadNotHeld) {
@@ -178,7 +220,7 @@ TEST(BatchDecoder, LineLongerThanAnyBlockIsReadNotHeld) {
     std::vector<std::size_t> cuts;
     for (std::size_t i = 4096; i < input.size(); i += 4096) cuts.push_back(i);
     const Result r = Decode(input, cuts);
-    EXPECT_EQ(r.Out, "290\t禁止交易,禁止爆出,禁止摆摊\n");
+    EXPECT_EQ(r.Out, "290\t禁止交易,禁止爆出,禁止摆摊\n");  // held: one line's start, not the line
     ASSERT_EQ(r.Errors.size(), 1u);
     EXPECT_EQ(r.Errors[0], "line 2: \"" + std::string(cli::QuoteMax, '7') +
                                "\xe2\x80\xa6\" (70001 bytes) is not a binding value: not a plain decimal "

@@ -8,10 +8,18 @@
 // - a value read in two pieces reads as the whole;
 // - decode - gives the same lines and messages wherever its blocks end, and
 //   the same as when every line goes the general way, in text and in JSON;
-// - a quoted input is valid UTF-8 with no control characters.
+//   row for row, a line out for every line in;
+// - a quoted input is valid UTF-8 with no control characters;
+// - a table, read as CSV (by a column's number and by its name) or as a file
+//   of names, gives the same rows and messages wherever its blocks end;
+// - text read in each encoding is the same wherever its pieces end, and
+//   what is read, written back, reads the same.
 #include "calc/BindParse.h"
 #include "text/Utf8.h"
+#include "cli/BatchDecoder.h"
 #include "cli/CliText.h"
+#include "cli/Table.h"
+#include "text/Encoding.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -49,15 +57,25 @@ bool ValidUtf8WithoutControls(std::string_view S) {
 
 struct Decoded final : cli::BatchSink {
     std::string Out;
-    std::vector<std::string> Errors;
+    std::string Errors;  // the messages, a line each
     void Answers(std::string_view Lines) override { Out += Lines; }
-    void BadLine(std::string_view Message) override { Errors.emplace_back(Message); }
+    void Messages(std::string_view Lines) override { Errors += Lines; }
 };
 
-Decoded DecodeIn(std::string_view Input, std::size_t Cut, bool Json = false,
-                 cli::BatchDecoder::Quick Path = cli::BatchDecoder::Quick::Best) {
+using Quick = cli::BatchDecoder::Setup::Quick;
+
+cli::BatchDecoder::Setup How(bool Json, Quick Path = Quick::Best, cli::LineAnswer Answer = cli::LineAnswer::Keyed) {
+    cli::BatchDecoder::Setup how;
+    how.Json = Json;
+    how.Path = Path;
+    how.Answer = Answer;
+    return how;
+}
+
+Decoded DecodeIn(std::string_view Input, std::size_t Cut, bool Json = false, Quick Path = Quick::Best,
+                 cli::LineAnswer Answer = cli::LineAnswer::Keyed) {
     Decoded d;
-    cli::BatchDecoder decoder(Json, d, Path);
+    cli::BatchDecoder decoder(How(Json, Path, Answer), d);
     decoder.Feed(Input.substr(0, Cut));
     decoder.Feed(Input.substr(Cut));
     decoder.Finish();
@@ -66,12 +84,75 @@ Decoded DecodeIn(std::string_view Input, std::size_t Cut, bool Json = false,
 
 // A byte at a time no line is ever whole in one chunk, so every line takes
 // the general way: the oracle for the quick one.
-Decoded DecodeBytewise(std::string_view Input, bool Json = false) {
+Decoded DecodeBytewise(std::string_view Input, bool Json = false, cli::LineAnswer Answer = cli::LineAnswer::Keyed) {
     Decoded d;
-    cli::BatchDecoder decoder(Json, d);
+    cli::BatchDecoder decoder(How(Json, Quick::Best, Answer), d);
     for (std::size_t i = 0; i < Input.size(); ++i) decoder.Feed(Input.substr(i, 1));
     decoder.Finish();
     return d;
+}
+
+Decoded TableIn(std::string_view Input, std::size_t Cut, const cli::TableSetup& How, bool Bytewise = false) {
+    Decoded d;
+    cli::TableRows rows(How, d);
+    if (Bytewise) {
+        for (std::size_t i = 0; i < Input.size(); ++i) rows.Feed(Input.substr(i, 1));
+    } else {
+        rows.Feed(Input.substr(0, Cut));
+        rows.Feed(Input.substr(Cut));
+    }
+    rows.Finish();
+    return d;
+}
+
+std::string TextIn(std::string_view Bytes, std::size_t Cut, text::Encoding Unmarked, bool& Failed) {
+    text::TextReader reader(Unmarked);
+    std::string out(reader.Read(Bytes.substr(0, Cut)));
+    out.append(reader.Read(Bytes.substr(Cut)));
+    out.append(reader.Finish());
+    Failed = reader.Failed();
+    return out;
+}
+
+// Text read as the tool reads values: checked as UTF-8 by the TextReader,
+// or by the decoder (CheckText), in two pieces; where it stops being text,
+// what was answered, the line and the bad bytes.
+struct CheckedRead {
+    Decoded Read;
+    bool NotText = false;
+    std::uint64_t Line = 0;
+    std::string Bad;
+    bool operator==(const CheckedRead& Other) const {
+        return Read.Out == Other.Read.Out && Read.Errors == Other.Read.Errors && NotText == Other.NotText &&
+               Line == Other.Line && Bad == Other.Bad;
+    }
+};
+
+CheckedRead ReadChecked(std::string_view Bytes, std::size_t Cut, bool ByDecoder) {
+    CheckedRead r;
+    text::TextReader reader(text::Encoding::Utf8, !ByDecoder);
+    cli::BatchDecoder::Setup how = How(false);
+    how.CheckText = ByDecoder;
+    cli::BatchDecoder decoder(how, r.Read);
+    const auto failed = [&] { return reader.Failed() || decoder.NotText(); };
+    decoder.Feed(reader.Read(Bytes.substr(0, Cut)));
+    if (!failed()) decoder.Feed(reader.Read(Bytes.substr(Cut)));
+    if (!failed()) decoder.Feed(reader.Finish());
+    if (failed()) decoder.Flush();
+    else decoder.Finish();
+    if (failed()) {
+        r.NotText = true;
+        r.Line = decoder.Line();
+        r.Bad = reader.Failed() ? reader.BadBytes() : decoder.BadBytes();
+    }
+    return r;
+}
+
+bool StartsWithMark(std::string_view Bytes, text::Encoding Unmarked) {
+    using enum text::Encoding;
+    for (const text::Encoding e : {Utf8, Utf16Le, Utf16Be, Gb18030})
+        if ((e != Gb18030 || Unmarked == Gb18030) && Bytes.starts_with(text::MarkOf(e))) return true;
+    return false;
 }
 
 }  // namespace
@@ -114,10 +195,55 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     Check(whole.Out == parts.Out && whole.Errors == parts.Errors);
     const Decoded bytewise = DecodeBytewise(text);
     Check(whole.Out == bytewise.Out && whole.Errors == bytewise.Errors);
-    const Decoded baseline = DecodeIn(text, cut, false, cli::BatchDecoder::Quick::Baseline);
+    const Decoded baseline = DecodeIn(text, cut, false, Quick::Baseline);
     Check(baseline.Out == bytewise.Out && baseline.Errors == bytewise.Errors);
     const Decoded json = DecodeIn(text, cut, true), jsonBytewise = DecodeBytewise(text, true);
     Check(json.Out == jsonBytewise.Out && json.Errors == jsonBytewise.Errors);
-    for (const std::string& message : whole.Errors) Check(ValidUtf8WithoutControls(message));
+    // Row for row: as many lines out as in, whatever they hold.
+    const Decoded rows = DecodeIn(text, cut, false, Quick::Best, cli::LineAnswer::Rows);
+    Check(rows.Out == DecodeBytewise(text, false, cli::LineAnswer::Rows).Out);
+    std::size_t linesIn = 0, linesOut = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) linesIn += text[i] == '\n' || (i + 1 == text.size() && text[i] != '\r');
+    if (!text.empty() && text.back() == '\r') ++linesIn;
+    for (const char c : rows.Out) linesOut += c == '\n';
+    Check(linesIn == linesOut);
+    for (std::size_t at = 0, nl; (nl = whole.Errors.find('\n', at)) != std::string::npos; at = nl + 1)
+        Check(ValidUtf8WithoutControls(std::string_view(whole.Errors).substr(at, nl - at)));
+
+    // UTF-8 checked where the lines are read stops where it would before.
+    Check(ReadChecked(text, cut, false) == ReadChecked(text, cut, true));
+
+    cli::TableSetup byNumber;
+    byNumber.Column = 2;
+    cli::TableSetup byName;
+    byName.ColumnName = "b";
+    byName.Header = true;
+    byName.NewColumn = "c";
+    cli::TableSetup names;
+    names.Task = cli::TableTask::Encode;
+    names.Cells = false;
+    names.Column = 1;
+    for (const cli::TableSetup& how : {byNumber, byName, names}) {
+        const Decoded one = TableIn(text, 0, how), two = TableIn(text, cut, how), bytes = TableIn(text, 0, how, true);
+        Check(one.Out == two.Out && one.Errors == two.Errors && one.Out == bytes.Out && one.Errors == bytes.Errors);
+    }
+
+    for (const text::Encoding e : {text::Encoding::Utf8, text::Encoding::Gb18030, text::Encoding::Utf16Le}) {
+        bool failedWhole = false, failedCut = false;
+        const std::string read = TextIn(text, 0, e, failedWhole), readCut = TextIn(text, cut, e, failedCut);
+        Check(failedWhole == failedCut && (failedWhole || read == readCut));
+        if (failedWhole) continue;
+        // Written back with its mark, any text reads as it was; without,
+        // only where its bytes do not begin with what is read as a mark.
+        for (const bool marked : {true, false}) {
+            std::string back(marked ? text::MarkOf(e) : std::string_view());
+            text::AppendEncoded(back, read, e);
+            if (!marked && StartsWithMark(back, e)) continue;
+            text::TextReader again(e);
+            std::string reread(again.Read(back));
+            reread.append(again.Finish());
+            Check(!again.Failed() && reread == read);
+        }
+    }
     return 0;
 }

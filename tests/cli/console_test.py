@@ -18,6 +18,10 @@ on a pseudo-terminal.
   folder LOCALES): a message in Chinese where the console's code page has
   the characters (936, 65001), in English where it has not (437), never as
   question marks.
+- Windows only, to a file and a pipe, as cmd's own tools read them: under
+  code page 936 the file is GBK, which `type` shows right, as `more` shows
+  a pipe; under 437, which has no Chinese, the file is UTF-8, and no caption
+  is a question mark. A Chinese message to a file is GBK too.
 """
 import os
 import pty
@@ -174,6 +178,43 @@ def languages(runner, exe, locales):
     return failures
 
 
+def redirected(runner, exe, locales):
+    failures = []
+    folder = os.path.dirname(os.path.abspath(exe))
+    windows_exe = "Z:" + os.path.abspath(exe).replace("/", "\\")
+    rows = [f"{i + 1}\t{c}\t{w}" for i, (c, w) in enumerate(zip(CAPTIONS, WEIGHTS))]
+    want_shown = [" ".join(r.split("\t")) for r in rows] + [" ".join(r.split("\t")) for r in rows if r[0] in "268"]
+    for codepage, encoding in ((936, "gb18030"), (437, "utf-8")):
+        name = f"list-{codepage}.txt"
+        path = os.path.join(folder, name)
+        code, out = run_in_pty(runner + ["cmd", "/c", f"cd /d {windows_exe.rsplit(chr(92), 1)[0]} & chcp {codepage} >nul & "
+                                          f"{windows_exe} list > {name} & type {name} & {windows_exe} decode 290 | more"])
+        with open(path, "rb") as f:
+            data = f.read()
+        os.remove(path)
+        lines = [line.strip() for line in shown(out).splitlines() if line.strip()]
+        if code != 0 or b"?" in data or data.decode(encoding, "replace") != "\r\n".join(rows) + "\r\n":
+            failures.append(f"code page {codepage}: exit {code}, the file holds {data!r}, want the table in {encoding}")
+        elif codepage == 936 and lines != want_shown:
+            failures.append(f"code page 936: type and more showed {lines!r}, want {want_shown!r}")
+        else:
+            print(f"code page {codepage}: a file and a pipe get {encoding}" + (", which type and more show right" if codepage == 936 else ""))
+    env = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LANGUAGE", "LC_MESSAGES")}
+    env.update(LANG="zh_CN.UTF-8", LOCPATH=locales)
+    path = os.path.join(folder, "message-936.txt")
+    code, out = run_in_pty(runner + ["cmd", "/c", f"cd /d {windows_exe.rsplit(chr(92), 1)[0]} & chcp 936 >nul & "
+                                      f"{windows_exe} list x 2> message-936.txt"], env)
+    with open(path, "rb") as f:
+        data = f.read()
+    os.remove(path)
+    want = '不带参数，但收到了 "x"'
+    if code != 2 or want not in data.decode("gb18030", "replace"):
+        failures.append(f"Chinese, code page 936: exit {code}, the message in the file is {data!r}, want {want!r} in GBK")
+    else:
+        print("Chinese, code page 936: a message to a file is Chinese in GBK")
+    return failures
+
+
 def main():
     exe, locales = sys.argv[1], sys.argv[2]
     runner = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
@@ -181,6 +222,7 @@ def main():
     if runner:
         failures += code_pages(runner, exe)
         failures += languages(runner, exe, locales)
+        failures += redirected(runner, exe, locales)
         # Wine's console on a terminal does not pass Ctrl+Z on as a character,
         # so the program is ended once it has answered.
         failures += typing(runner + [exe], None, console=True)

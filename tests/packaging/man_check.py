@@ -13,7 +13,8 @@ without a warning, and then:
 - bindcalc(1) in English shows every caption, as the window does (CLI list
   gives them);
 - bindcalc-cli(1) gives each line of the program's --version after the
-  first, in its language, on a line of its own.
+  first, in its language, on a line of its own; and is its --help in the
+  page's language, set as a manual page is (cli_page).
 """
 import os
 import re
@@ -23,6 +24,39 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
 from textcheck import CJK, check, columns, finish  # noqa: E402
+
+
+def cli_page(cli, page, lines, env):
+    """bindcalc-cli(1), as man shows it (lines) and as written, is the
+    program's --help (run in env): every heading after the options a
+    section of its own (EXIT STATUS), not a subsection of OPTIONS; the
+    commands and options in bold in SYNOPSIS, the placeholders in italics;
+    no word broken at a line's end with a hyphen (VALUE<TAB>CAPTIONS); the
+    examples line for line; SEE ALSO naming bindcalc(1)."""
+    help_lines = subprocess.run([cli, "--help"], capture_output=True, text=True, check=True, env=env).stdout.split("\n")
+    heading_at = [i for i, line in enumerate(help_lines) if re.fullmatch(r"\S.*[:：]", line)]
+    headings = [help_lines[i][:-1] for i in heading_at]
+    sections = [line for line in lines if re.match(r"^\S", line)][1:-1]  # without header and footer
+    # After the commands and the options, each heading a section, in order.
+    want = [h.upper() for h in headings[2:]]
+    check([s for s in sections if s in want] == want, f"{page}: sections {sections}, expected {want} among them, in order")
+    for line in lines:
+        check(not line.rstrip().endswith("\u2010"), f"{page}: a word broken at a line's end: {line.strip()!r}")
+    synopsis = page.read_text(encoding="utf-8").split(".SH", 3)[2]
+    for command in ("encode", "decode", "list", "check"):
+        check(f"\\fB{command}\\fR" in synopsis and f"\\fI{command}" not in synopsis,
+              f"{page}: SYNOPSIS does not set {command} in bold")
+    for placeholder in ("NAME", "VALUE", "FILE", "OPTION"):
+        check(f"\\fI{placeholder}\\fR" in synopsis, f"{page}: SYNOPSIS does not set {placeholder} in italics")
+    examples = [line[2:] for line in help_lines[heading_at[-1] + 1:]]
+    while examples and not examples[-1]:
+        examples.pop()
+    start = lines.index(headings[-1].upper())
+    rendered = [line[7:] for line in lines[start + 1:start + 1 + len(examples)]]
+    check([re.sub(r"\s+", " ", line) for line in rendered] == [re.sub(r"\s+", " ", line) for line in examples],
+          f"{page}: the examples are not the --help's, line for line: {rendered}")
+    check(any("bindcalc(1)" in line for line in lines[lines.index(sections[-1]) + 1:]),
+          f"{page}: SEE ALSO does not name bindcalc(1)")
 
 
 def main():
@@ -51,6 +85,7 @@ def main():
                 check(caption in r.stdout, f"{page}: the caption {caption} is not shown")
         if page.name.startswith("bindcalc-cli.1"):
             version_env = dict(env, LC_ALL="zh_CN.UTF-8") if chinese else env
+            cli_page(cli, page, lines, version_env)
             version = subprocess.run([cli, "--version"], capture_output=True, text=True, check=True, env=version_env)
             shown = [line.strip() for line in lines]
             for line in version.stdout.splitlines()[1:]:

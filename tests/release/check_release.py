@@ -239,21 +239,10 @@ def deb(version, dist):
         session.update(LANG="zh_CN.UTF-8", LOCPATH=os.environ["BINDCALC_LOCALES"])
         r = run(str(root / "usr/bin/bindcalc-cli"), "--help", env=session)
         check(r.stdout.startswith("用法：bindcalc-cli"), f"the installed bindcalc-cli --help is not in Chinese: {r.stdout[:80]!r}")
-        completion_cases = [  # words typed so far (the last one being completed), the completions expected
-            (["bindcalc-cli", ""], ["--", "--help", "--json", "--version", "-V", "-h", "decode", "encode", "list"]),
-            (["bindcalc-cli", "en"], ["encode"]),
-            # Captions from the installed program's own table: all of 禁止..., not 丢弃消失.
-            (["bindcalc-cli", "encode", "禁止"], ["禁止丢", "禁止交易", "禁止修", "禁止出售", "禁止存", "禁止摆摊", "禁止爆出"]),
-            (["bindcalc-cli", "encode", "6", "丢"], ["丢弃消失"]),
-            (["bindcalc-cli", "decode", "--"], ["--", "--json"]),
-        ]
-        for words, want in completion_cases:
-            quoted = " ".join("'" + w + "'" for w in words)
-            script = (f". '{root}/usr/share/bash-completion/completions/bindcalc-cli'; COMP_WORDS=({quoted}); "
-                      f"COMP_CWORD={len(words) - 1}; _bindcalc_cli; printf '%s\\n' \"${{COMPREPLY[@]}}\"")
-            r = run("bash", "-c", script, env=dict(os.environ, PATH=f"{root}/usr/bin:" + os.environ["PATH"], LC_ALL="C.UTF-8"))
-            got = sorted(line for line in r.stdout.splitlines() if line)
-            check(got == sorted(want), f"completing {words}: {got}, expected {sorted(want)}")
+        # The installed bash completion, completed in a real bash as a user does.
+        r = run(sys.executable, str(Path(__file__).parent.parent / "cli" / "completion_test.py"),
+                str(root / "usr/share/bash-completion/completions/bindcalc-cli"), str(root / "usr/bin/bindcalc-cli"))
+        check(r.returncode == 0, f"the installed bash completion: {r.stdout}{r.stderr}")
     # -I for the informational tags too, among which lintian files the
     # hardening ones (hardening-no-bindnow, hardening-no-fortify-functions, ...).
     # Debian 13's lintian runs appstreamcli validate-tree over the
