@@ -17,6 +17,7 @@ import time
 
 BASH_COMPLETION = "/usr/share/bash-completion/bash_completion"
 PROMPT = "READY> "
+MARK = "@@typed-after-the-tab"
 CAPTIONS = ["禁止丢", "禁止交易", "禁止存", "禁止修", "禁止出售", "禁止爆出", "丢弃消失", "禁止摆摊"]
 
 # What is typed before the Tab, and the words bash must show after it (the
@@ -66,12 +67,16 @@ class Bash:
     def type(self, text):
         os.write(self.fd, text.encode("utf-8"))
 
-    def until_prompt(self):
+    def until(self, found, limit=20.0):
+        """What bash shows until found(the words shown so far) holds."""
         seen = ""
-        deadline = time.monotonic() + 20
-        while PROMPT not in seen and time.monotonic() < deadline:
+        deadline = time.monotonic() + limit
+        while not found(shown(seen)) and time.monotonic() < deadline:
             seen += self.read(0.2, 2)
-        return seen
+        return shown(seen)
+
+    def until_prompt(self):
+        return self.until(lambda words: PROMPT in words)
 
 
 def shown(raw):
@@ -99,10 +104,15 @@ def main():
         bash.until_prompt()
         failures = []
         for typed, want, unwanted in CASES:
+            # Readline takes keys in the order typed, so a mark typed after
+            # the Tab is echoed only once the completion has been shown, on a
+            # loaded machine too; what came between the line's echo and the
+            # mark is what the Tab did.
             bash.type(typed)
-            bash.read(0.1)
-            bash.type("\t")
-            after = shown(bash.read())
+            bash.until(lambda words: typed.rstrip() in words)
+            bash.type("\t" + MARK)
+            after = bash.until(lambda words: MARK in words)
+            after = after[:after.find(MARK)] if MARK in after else after
             # A list of candidates, or the line as completed in place.
             words = set(after.split())
             line = after.split("\n")[-1].removeprefix(PROMPT) if "\n" in after else typed + after
