@@ -75,8 +75,12 @@ struct Baseline {
     [[gnu::always_inline]] static std::uint64_t LineKey(const char* Line, std::size_t Length) {
         return Load64(Line) & ((std::uint64_t{1} << ((8 * Length + 8) & 63)) - 1);
     }
-    // One piece of an answer.
+    // One piece of an answer, and of a message.
     [[gnu::always_inline]] static void Copy(char* To, const char* From) { std::memcpy(To, From, CopyPiece); }
+    [[gnu::always_inline]] static void CopyMessagePiece(char* To, const char* From) {
+        std::memcpy(To, From, ShortBadTails::Piece);
+    }
+    static constexpr bool Bmi2 = false;
 };
 
 // What either quick path may copy of an answer, at most, past its start.
@@ -266,13 +270,15 @@ void BatchDecoder::ReportShortBad(std::uint64_t FirstLine) {
             tails_->Longest = std::max(tails_->Longest, tails_->Text.size() - from);
         }
         tails_->Text.append(3 * ShortBadTails::Piece, '\0');
+        for (std::uint32_t n = 0; n < 1000; ++n)
+            tails_->Triples[n] = ('0' + n / 100) | ('0' + n / 10 % 10) << 8 | ('0' + n % 10) << 16;
     }
     hadErrors_ = true;
 #if defined(BINDCALC_QUICK_AVX2)
     if (wide_) messagesSize_ = WriteShortBadAvx2(*shortBad_, *tails_, FirstLine, messages_, messagesSize_, &GrowMessages, this);
     else
 #endif
-        messagesSize_ = WriteShortBad<false>(*shortBad_, *tails_, FirstLine, messages_, messagesSize_, &GrowMessages, this);
+        messagesSize_ = WriteShortBad<Baseline>(*shortBad_, *tails_, FirstLine, messages_, messagesSize_, &GrowMessages, this);
     shortBad_->Count = 0;
 }
 

@@ -57,6 +57,9 @@ struct ShortBadTails {
     std::string Text;  // after it, for each value, one after another, and room past the last
     std::array<BatchDecoder::ReadyLines::Span, 1000> At{};
     std::size_t Longest = 0;
+    // The three digits of 0 to 999, leading zeros and all, the first
+    // lowest: the last three of a line's number.
+    std::array<std::uint32_t, 1000> Triples{};
 };
 
 // How a message writer gets room in its buffer (BatchDecoder::Room): the
@@ -118,6 +121,8 @@ constexpr std::uint64_t BadMark = std::uint64_t{1} << 63;
 // another place, so that no line that lands here can have it.
 constexpr std::uint64_t FillKey(std::size_t Slot) { return KeySlot(0) != Slot ? 0 : ~std::uint64_t{0}; }
 static_assert(KeySlot(0) != KeySlot(~std::uint64_t{0}));
+// Nor that key with BadMark flipped, which a tracked line would be found by.
+static_assert(KeySlot(BadMark) == KeySlot(0) && KeySlot(~std::uint64_t{0} & ~BadMark) == KeySlot(~std::uint64_t{0}));
 
 // Whether the line from Line to its LF at Eol is a number of up to three
 // digits (with LF or CRLF) that is no binding value: one the quick path
@@ -224,9 +229,12 @@ template <class Isa, BadWay Way>
             // A bad line's key has BadMark: untracked, it is missed like
             // any line not in the table; tracked, it is found like a good
             // one, with no branch on which it is, which would go wrong on
-            // about every bad line in random values.
-            const std::uint64_t found = track ? ready.Key & ~BadMark : ready.Key;
-            if (noting && found != key) [[unlikely]] {
+            // about every bad line in random values. (Two keys that differ
+            // in that bit alone are both a line's with its LF, which has
+            // nothing past the LF, or both without one, which only the
+            // places no line takes hold, and those are kept apart below.)
+            const std::uint64_t differ = ready.Key ^ key;
+            if (noting && (track ? differ << 1 : differ) != 0) [[unlikely]] {
                 if (!ShortBadLine(Line, eol)) return stop(lines + k);
                 badLines |= 1u << k;
                 offset = BadAnswer.Offset;
@@ -234,7 +242,7 @@ template <class Isa, BadWay Way>
             }
             // Whatever the line, so that no branch tells a bad one from a
             // good one.
-            if constexpr (track) badLines |= static_cast<unsigned>(ready.Key >> 63) << k;
+            if constexpr (track) badLines |= static_cast<unsigned>(differ >> 63) << k;
             const char* const from = Text + offset;
 #pragma GCC unroll 8
             for (std::size_t at = 0; at < Isa::FixedCopy; at += Isa::CopyPiece) Isa::Copy(To + at, from + at);
@@ -306,11 +314,87 @@ inline char* WriteDecimal(char* To, std::uint64_t N) {
 #endif
 }
 
+// The numbers of the lines of one thousand (from 100 to 99,999,999), but
+// for their last three digits: those digits, the first lowest, with 0 in
+// place of the last three, which go Shift bits up; and how many digits
+// there are.
+struct LineNumbers {
+    std::uint64_t Thousand = ~std::uint64_t{0};  // the lines' number / 1000
+    std::uint64_t Keep = 0;
+    unsigned Shift = 0;
+    std::size_t Length = 0;
+};
+
+// The messages for the bad lines of Group, whose first line is line First,
+// from To on; returns where they end. Common: every line's number has the
+// same digits as Numbers but its last three, and the head and every tail
+// fit in one and in three pieces (ShortBadTails::Piece), as they do in all
+// but one group in eighty and in all of the tool's languages; the messages
+// are then written with no loop and no branch but the one per message. Isa
+// copies the messages' pieces (Isa::CopyMessagePiece) and says whether PDEP
+// finds a line's start (Isa::Bmi2).
+template <class Isa, bool Common>
+[[gnu::always_inline]] inline char* WriteGroupMessages(const BatchDecoder::ShortBad::Group& Group, std::uint64_t First,
+                                                      const LineNumbers& Numbers, const ShortBadTails& Tails, char* To) {
+    constexpr std::size_t piece = ShortBadTails::Piece;
+    // Held here: every copy writes through a char pointer, which could
+    // alias the strings' own pointers and lengths, so they would otherwise
+    // be read again for every message.
+    const char* const head = Tails.Head.data();
+    const std::size_t headLength = Tails.HeadLength;
+    const char* const tails = Tails.Text.data();
+    const BatchDecoder::ReadyLines::Span* const tailAt = Tails.At.data();
+    // Where each line of the group starts, from its LFs: once for all of
+    // them (a bit past them keeps the count of trailing zeros defined), or
+    // with BMI2 for each bad one, whose LF before it PDEP finds at once.
+    unsigned starts[WideShape::GroupLines] = {};
+    if constexpr (!Isa::Bmi2) {
+        std::uint64_t ends = Group.Ends;
+        for (unsigned i = 1; i < WideShape::GroupLines; ++i) {
+            starts[i] = static_cast<unsigned>(__builtin_ctzll(ends | std::uint64_t{1} << 63)) + 1;
+            ends &= ends - 1;
+        }
+    }
+    const unsigned lastThree = static_cast<unsigned>(First % 1000);
+    for (unsigned bits = Group.Lines; bits != 0; bits &= bits - 1) {
+        const unsigned k = static_cast<unsigned>(__builtin_ctz(bits));
+        // Three digits, as every bad number the quick path notes has.
+        const char* const line = Group.Start + (Isa::Bmi2 ? LineStart(Group, k) : starts[k]);
+        const unsigned value = static_cast<unsigned>(line[0] - '0') * 100 + static_cast<unsigned>(line[1] - '0') * 10 +
+                               static_cast<unsigned>(line[2] - '0');
+        const BatchDecoder::ReadyLines::Span tail = tailAt[value];
+        const char* const from = tails + tail.Offset;
+        if constexpr (Common) {
+            Isa::CopyMessagePiece(To, head);
+            To += headLength;
+            const std::uint64_t digits = Numbers.Keep | std::uint64_t{Tails.Triples[lastThree + k]} << Numbers.Shift;
+            std::memcpy(To, &digits, 8);
+            To += Numbers.Length;
+            Isa::CopyMessagePiece(To, from);
+            Isa::CopyMessagePiece(To + piece, from + piece);
+            Isa::CopyMessagePiece(To + 2 * piece, from + 2 * piece);
+        } else {
+            for (std::size_t at = 0; at < headLength; at += piece) Isa::CopyMessagePiece(To + at, head + at);
+            To = WriteDecimal(To + headLength, First + k);
+            for (std::size_t at = 0; at < tail.Length; at += piece) Isa::CopyMessagePiece(To + at, from + at);
+        }
+        To += tail.Length;
+    }
+    return To;
+}
+
+// WriteGroupMessages for the other groups, out of line, so that the
+// common one's loop keeps its values in registers.
+template <class Isa>
+[[gnu::noinline]] inline char* WriteOtherGroupMessages(const BatchDecoder::ShortBad::Group& Group, std::uint64_t First,
+                                                       const ShortBadTails& Tails, char* To) {
+    return WriteGroupMessages<Isa, false>(Group, First, LineNumbers{}, Tails, To);
+}
+
 // The messages for Bad's lines at Buffer's Size on; returns where they end.
 // Grow(Owner, {Size, Bytes}) hands on the Size bytes Buffer holds and makes
-// room for Bytes, and returns the size then. Bmi2: the file is compiled for
-// it (and AVX2, each piece of a copy one instruction).
-template <bool Bmi2>
+// room for Bytes, and returns the size then.
+template <class Isa>
 [[gnu::always_inline]] inline std::size_t WriteShortBad(const BatchDecoder::ShortBad& Bad, const ShortBadTails& Tails,
                                                        std::uint64_t FirstLine, std::string& Buffer, std::size_t Size,
                                                        MakeRoom Grow, void* Owner) {
@@ -320,68 +404,29 @@ template <bool Bmi2>
     // A message's most bytes, and what its copies may write past it.
     const std::size_t most = Tails.HeadLength + 20 + Tails.Longest + 2 * piece;
     // Copies of a fixed count of pieces where every head and tail fits in
-    // it, as they all do in the tool's languages: no loop whose count the
-    // processor would have to guess.
-    const bool fixedHead = Tails.HeadLength <= piece, fixedTail = Tails.Longest <= 3 * piece;
+    // it: no loop whose count the processor would have to guess.
+    const bool fits = Tails.HeadLength <= piece && Tails.Longest <= 3 * piece;
+    // Worked out once for the groups of a thousand lines, some eighty.
+    LineNumbers numbers;
     for (std::size_t g = 0; g < Bad.Count; ++g) {
         const BatchDecoder::ShortBad::Group& group = Bad.Groups[g];
-        // Where each line of the group starts, from its LFs: once for all
-        // of them (a bit past them keeps the count of trailing zeros
-        // defined), or with BMI2 for each bad one, whose LF before it PDEP
-        // finds at once.
-        unsigned starts[WideShape::GroupLines] = {};
-        if constexpr (!Bmi2) {
-            std::uint64_t ends = group.Ends;
-            for (unsigned i = 1; i < WideShape::GroupLines; ++i) {
-                starts[i] = static_cast<unsigned>(__builtin_ctzll(ends | std::uint64_t{1} << 63)) + 1;
-                ends &= ends - 1;
-            }
-        }
-        // The group's lines' numbers, from its first one's: where they
-        // share all but their last two digits, as nearly all do, only those
-        // change from line to line.
+        // Room for all of the group's messages, asked once for them.
+        const std::size_t need = most * static_cast<std::size_t>(__builtin_popcount(group.Lines));
+        if (Buffer.size() - Size < need) Size = Grow(Owner, {Size, need});
+        char* const base = Buffer.data();
         const std::uint64_t first = FirstLine + group.First;
-        const bool sameHundred = first >= 10 && first < 100000000 - WideShape::GroupLines &&
-                                 first % 100 + WideShape::GroupLines <= 99;
-        EightDigits number{};
-        std::uint64_t keep = 0;
-        unsigned lastTwo = 0, shift = 0;
-        if (sameHundred) {
-            number = Digits(static_cast<std::uint32_t>(first));
-            lastTwo = static_cast<unsigned>(first % 100);
-            shift = static_cast<unsigned>(8 * (number.Length - 2));
-            keep = number.Bytes & ~(std::uint64_t{0xFFFF} << shift);
+        const bool sameThousand = first >= 100 && first < 100000000 - WideShape::GroupLines &&
+                                  first % 1000 + WideShape::GroupLines <= 999;
+        if (sameThousand && first / 1000 != numbers.Thousand) {
+            const EightDigits number = Digits(static_cast<std::uint32_t>(first));
+            numbers.Thousand = first / 1000;
+            numbers.Length = number.Length;
+            numbers.Shift = static_cast<unsigned>(8 * (number.Length - 3));
+            numbers.Keep = number.Bytes & ~(std::uint64_t{0xFFFFFF} << numbers.Shift);
         }
-        for (unsigned bits = group.Lines; bits != 0; bits &= bits - 1) {
-            const unsigned k = static_cast<unsigned>(__builtin_ctz(bits));
-            // Three digits, as every bad number the quick path notes has.
-            const char* const line = group.Start + (Bmi2 ? LineStart(group, k) : starts[k]);
-            const unsigned value = static_cast<unsigned>(line[0] - '0') * 100 + static_cast<unsigned>(line[1] - '0') * 10 +
-                                   static_cast<unsigned>(line[2] - '0');
-            const BatchDecoder::ReadyLines::Span tail = Tails.At[value];
-            if (Buffer.size() - Size < most) Size = Grow(Owner, {Size, most});
-            char* to = Buffer.data() + Size;
-            if (fixedHead) std::memcpy(to, Tails.Head.data(), piece);
-            else
-                for (std::size_t at = 0; at < Tails.HeadLength; at += piece) std::memcpy(to + at, Tails.Head.data() + at, piece);
-            to += Tails.HeadLength;
-            if (sameHundred) {
-                const std::uint64_t digits = keep | DigitPair(lastTwo + k) << shift;
-                std::memcpy(to, &digits, 8);
-                to += number.Length;
-            } else {
-                to = WriteDecimal(to, first + k);
-            }
-            const char* const from = Tails.Text.data() + tail.Offset;
-            if (fixedTail) {
-                std::memcpy(to, from, piece);
-                std::memcpy(to + piece, from + piece, piece);
-                std::memcpy(to + 2 * piece, from + 2 * piece, piece);
-            } else {
-                for (std::size_t at = 0; at < tail.Length; at += piece) std::memcpy(to + at, from + at, piece);
-            }
-            Size = static_cast<std::size_t>(to + tail.Length - Buffer.data());
-        }
+        char* const end = sameThousand && fits ? WriteGroupMessages<Isa, true>(group, first, numbers, Tails, base + Size)
+                                              : WriteOtherGroupMessages<Isa>(group, first, Tails, base + Size);
+        Size = static_cast<std::size_t>(end - base);
     }
     return Size;
 }

@@ -27,10 +27,14 @@ struct Avx2 : WideShape {
     [[gnu::always_inline]] static std::uint64_t LineKey(const char* Line, std::size_t Length) {
         return _bzhi_u64(Load64(Line), static_cast<unsigned>(8 * Length + 8));
     }
-    // One piece of an answer.
+    // One piece of an answer, and of a message: one load and one store,
+    // where the compiler would copy 32 bytes as two halves of 16.
     [[gnu::always_inline]] static void Copy(char* To, const char* From) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(To), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(From)));
     }
+    static_assert(CopyPiece == ShortBadTails::Piece);
+    [[gnu::always_inline]] static void CopyMessagePiece(char* To, const char* From) { Copy(To, From); }
+    static constexpr bool Bmi2 = true;
 };
 
 }  // namespace
@@ -42,7 +46,7 @@ QuickRun QuickLinesAvx2(const char* Line, const char* End, char* To, char* Full,
 }
 std::size_t WriteShortBadAvx2(const BatchDecoder::ShortBad& Bad, const ShortBadTails& Tails, std::uint64_t FirstLine,
                               std::string& Buffer, std::size_t Size, MakeRoom Grow, void* Owner) {
-    return WriteShortBad<true>(Bad, Tails, FirstLine, Buffer, Size, Grow, Owner);
+    return WriteShortBad<Avx2>(Bad, Tails, FirstLine, Buffer, Size, Grow, Owner);
 }
 
 template QuickRun QuickLinesAvx2<BadWay::Stop>(const char*, const char*, char*, char*, const char*, const Keyed*,
