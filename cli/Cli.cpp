@@ -203,7 +203,6 @@ void Complain(std::string_view Where, std::string_view What) {
     }
     message += What;
     message += '\n';
-    Out->Flush();
     Err->Send(message);
 }
 
@@ -215,15 +214,15 @@ int OutputFailed() {
 int Emit(std::string_view Text) {
     if (!Out->Chosen()) Out->Choose({PlainEncoding(Stream::Out), false}, PlainCrLf(Stream::Out));
     Out->Send(Text);
-    Out->Flush();
     return Out->Failed() ? OutputFailed() : ExitOk;
 }
 
-// A file's name as a message shows it: as it is, or quoted where it holds
-// what a quote escapes.
+// A file's name as a message shows it: whole, as it is, or quoted where it
+// holds what a quote escapes.
 std::string ShowName(std::string_view Name) {
-    std::string quoted = QuoteInput(Name);
-    return quoted.size() == Name.size() + 2 && quoted.compare(1, Name.size(), Name) == 0 ? std::string(Name) : quoted;
+    std::string escaped;
+    AppendEscaped(escaped, Name);
+    return escaped == Name ? escaped : "\"" + escaped + "\"";
 }
 
 // What the command line asks for, once read.
@@ -348,7 +347,7 @@ class TableReading final : public Reading {
 public:
     TableReading(const TableSetup& How, BatchSink& Sink) : rows_(How, Sink) {}
     void Feed(std::string_view Text) override { rows_.Feed(Text); }
-    void Flush() override {}
+    void Flush() override { rows_.Flush(); }
     void Finish() override { rows_.Finish(); }
     void Stop() override { rows_.Stop(); }
     bool HadBad() const override { return rows_.HadBadRows(); }
@@ -391,13 +390,8 @@ bool LooksLikeFileName(std::string_view Word) {
     return false;
 }
 
-bool EndsWith(std::string_view Text, std::string_view End) {
-    return Text.size() >= End.size() && Text.substr(Text.size() - End.size()) == End;
-}
-
 // A message about an input, which Start names ("bindcalc-cli: decode: items.csv: ").
 void Tell(std::string_view Start, std::string_view What) {
-    Out->Flush();
     Err->Send(std::string(Start) + std::string(What) + "\n");
 }
 
@@ -427,7 +421,7 @@ int ReadInputs(const Request& R, const std::vector<std::string_view>& Names) {
         if (table) {
             TableSetup how;
             how.Task = task;
-            how.Separator = R.Separator != 0 ? R.Separator : EndsWith(name, ".tsv") || EndsWith(name, ".tab") ? '\t' : ',';
+            how.Separator = R.Separator != 0 ? R.Separator : name.ends_with(".tsv") || name.ends_with(".tab") ? '\t' : ',';
             how.Header = R.Header;
             if (R.Column.find_first_not_of("0123456789") == std::string::npos) {
                 for (const char c : R.Column) how.Column = how.Column * 10 + static_cast<std::size_t>(c - '0');
@@ -496,7 +490,6 @@ int ReadInputs(const Request& R, const std::vector<std::string_view>& Names) {
         if (reading->Failed()) status = ExitFailed;
         else if (reading->HadBad() && status == ExitOk) status = ExitBadValues;
     }
-    Out->Flush();
     return Out->Failed() ? OutputFailed() : status;
 }
 
@@ -589,7 +582,7 @@ int Dispatch(Request& R) {
 bool OptionValue(const std::vector<std::string>& Args, std::size_t& At, std::string_view Name, std::string& Value,
                  bool& Missing) {
     const std::string_view arg = Args[At];
-    if (arg.substr(0, Name.size()) != Name) return false;
+    if (!arg.starts_with(Name)) return false;
     if (arg.size() > Name.size()) {
         if (arg[Name.size()] != '=') return false;
         Value = arg.substr(Name.size() + 1);
@@ -645,7 +638,7 @@ int Run(const std::vector<std::string>& Args) {
             r.NewColumn = value;
         } else if (OptionValue(Args, i, "--encoding", value, missing) ||
                    OptionValue(Args, i, "--output-encoding", value, missing)) {
-            const bool output = arg.rfind("--output", 0) == 0;
+            const bool output = arg.starts_with("--output");
             text::TextForm form;
             if (missing || !ReadEncoding(value, form) || (!output && form.Mark && form.Code == text::Encoding::Utf8))
                 return Usage("", Format(output ? Tr("--output-encoding=%s: expected utf-8, utf-8-bom, utf-16le, utf-16be or gbk")

@@ -36,42 +36,45 @@ void AppendJsonRow(std::string& Out, const calc::BindFlag& Row) {
 
 }  // namespace
 
-std::string QuoteInput(std::string_view Start, std::uint64_t Total) {
+void AppendEscaped(std::string& Out, std::string_view Text) {
     static const char hex[] = "0123456789abcdef";
-    const bool cut = Total > QuoteMax;
-    const std::string_view shown = cut ? Start.substr(0, text::Utf8Cut(Start, QuoteMax)) : Start;
-    std::string out = "\"";
     std::size_t i = 0;
-    while (i < shown.size()) {
-        const unsigned char c = static_cast<unsigned char>(shown[i]);
-        if (const std::size_t n = text::Utf8CharLength(shown.substr(i)); n > 1) {
-            const std::uint32_t code = text::Utf8CodePoint(shown.substr(i, n));
+    while (i < Text.size()) {
+        const unsigned char c = static_cast<unsigned char>(Text[i]);
+        if (const std::size_t n = text::Utf8CharLength(Text.substr(i)); n > 1) {
+            const std::uint32_t code = text::Utf8CodePoint(Text.substr(i, n));
             if (HiddenKind(code) != nullptr) {
-                out += code > 0xFFFF ? "\\U" : "\\u";
-                for (int shift = code > 0xFFFF ? 28 : 12; shift >= 0; shift -= 4) out += hex[(code >> shift) & 15];
+                Out += code > 0xFFFF ? "\\U" : "\\u";
+                for (int shift = code > 0xFFFF ? 28 : 12; shift >= 0; shift -= 4) Out += hex[(code >> shift) & 15];
             } else {
-                out.append(shown.substr(i, n));
+                Out.append(Text.substr(i, n));
             }
             i += n;
             continue;
         }
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
+        case '"': Out += "\\\""; break;
+        case '\\': Out += "\\\\"; break;
+        case '\t': Out += "\\t"; break;
+        case '\r': Out += "\\r"; break;
+        case '\n': Out += "\\n"; break;
         default:
             if (c < 0x20 || c >= 0x7F) {
-                out += "\\x";
-                out += hex[c >> 4];
-                out += hex[c & 15];
+                Out += "\\x";
+                Out += hex[c >> 4];
+                Out += hex[c & 15];
             } else {
-                out += static_cast<char>(c);
+                Out += static_cast<char>(c);
             }
         }
         ++i;
     }
+}
+
+std::string QuoteInput(std::string_view Start, std::uint64_t Total) {
+    const bool cut = Total > QuoteMax;
+    std::string out = "\"";
+    AppendEscaped(out, cut ? Start.substr(0, text::Utf8Cut(Start, QuoteMax)) : Start);
     if (cut) out += "\xe2\x80\xa6";  // …
     out += '"';
     if (!cut) return out;

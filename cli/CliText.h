@@ -18,6 +18,10 @@ inline constexpr std::size_t QuoteMax = 64;
 // to three more that tell whether the character at the cut is whole.
 inline constexpr std::size_t QuoteKeep = QuoteMax + 3;
 
+// Text as a message shows what the user gave, escaped as QuoteInput below
+// has it, without its quotes, whole.
+void AppendEscaped(std::string& Out, std::string_view Text);
+
 // Input quoted for a message: in double quotes, with quotes, backslashes,
 // control bytes and bytes that are not UTF-8 escaped (a tab shows as \t, a
 // stray 0xFF as \xff), and the characters that show as something else or as

@@ -6,23 +6,8 @@ namespace {
 constexpr std::size_t Block = std::size_t{64} * 1024;
 }
 
-void Output::Write(std::string_view Utf8) {
-    held_.append(Utf8);
-    if (held_.size() >= Block) Flush();
-}
-
 void Output::Send(std::string_view Utf8) {
-    Flush();
-    Put(Utf8);
-}
-
-void Output::Flush() {
-    if (!held_.empty()) Put(held_);
-    held_.clear();
-}
-
-void Output::Put(std::string_view Utf8) {
-    if (failed_) return;
+    if (failed_ || Utf8.empty()) return;
     encoded_.clear();
     if (!started_) {
         started_ = true;

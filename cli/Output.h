@@ -26,19 +26,13 @@ public:
     text::TextForm Form() const { return form_; }
     bool Terminal() const { return terminal_; }
 
-    // Text held, and written once a block of it is.
-    void Write(std::string_view Utf8);
-    // Text written at once, after what is held.
-    void Send(std::string_view Utf8);
-    // Writes what is held. (The mark goes out with the first text: where
+    // Text written at once. (The mark goes out with the first text: where
     // nothing is written, it is not either.)
-    void Flush();
+    void Send(std::string_view Utf8);
     // Whether any of it could not be written; nothing more is tried then.
     bool Failed() const { return failed_; }
 
 private:
-    void Put(std::string_view Utf8);
-
     Stream stream_;
     bool terminal_;
     text::TextForm form_{};
@@ -46,7 +40,7 @@ private:
     bool chosen_ = false;
     bool started_ = false;  // the mark is out
     bool failed_ = false;
-    std::string held_, encoded_;
+    std::string encoded_;
 };
 
 }  // namespace cli

@@ -72,7 +72,19 @@ void TableRows::Send() {
     messages_.clear();
 }
 
+void TableRows::Flush() {
+    if (failed_ || (how_.Header && row_ == 1)) return;
+    if (rowOut_ != 0) {
+        sink_.Answers(std::string_view(out_).substr(0, rowOut_));
+        out_.erase(0, rowOut_);
+        rowOut_ = 0;
+    }
+    if (!messages_.empty()) sink_.Messages(messages_);
+    messages_.clear();
+}
+
 void TableRows::Text(std::string_view Piece) {
+    if (how_.Header && row_ == 1) headerBytes_ += Piece.size();
     if (how_.Cells && how_.Task != TableTask::Check) out_.append(Piece);
 }
 
@@ -207,7 +219,7 @@ void TableRows::EndRow(std::string_view LineEnd) {
     value_ = {};
     names_ = 0;
     if (!badName_.empty()) badName_.clear();
-    if (!failed_ && !(how_.Header && row_ == 1) && (out_.size() >= Block || messages_.size() >= Block)) Send();
+    if (!failed_ && (out_.size() >= Block || messages_.size() >= Block)) Send();
     rowOut_ = out_.size();
 }
 
@@ -267,7 +279,7 @@ void TableRows::Feed(std::string_view Chunk) {
         cellBegun_ = rowBegun_ = true;
         if (how_.Header && row_ == 1) {
             headerCells_.emplace_back();
-            if (out_.size() > HeaderMost) {
+            if (headerBytes_ > HeaderMost) {
                 failed_ = true;
                 Report(Format(Tr("row 1 is longer than %s bytes: no header of a table"), {text::Decimal(HeaderMost)}));
                 out_.clear();

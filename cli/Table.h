@@ -48,6 +48,9 @@ class TableRows {
 public:
     TableRows(const TableSetup& How, BatchSink& Sink);
     void Feed(std::string_view Chunk);
+    // Hands on the rows read whole so far, and their messages, where someone
+    // reads them as they are typed; the header waits for its row's end.
+    void Flush();
     void Finish();
     // The end, where the text stops being text: the rows read whole go
     // out, nothing of the one it stopped in.
@@ -111,6 +114,7 @@ private:
     // The header: each cell's start, to find the column by its name and
     // name it in messages.
     std::vector<std::string> headerCells_;
+    std::uint64_t headerBytes_ = 0;  // of the header row so far, which check does not write
     std::string columnShown_;  // the column's header, quoted, for messages
 };
 

@@ -86,3 +86,18 @@ TEST(TableRows, ReportsEachBadRowWithItsPlace) {
               "row 5, column 2 (\"bind\"): \"5\\n\" is not a binding value: not a plain decimal number: it contains white "
               "space\n");
 }
+
+TEST(TableRows, AHeaderRowPastItsMostIsRefusedByEveryTask) {
+    // One cell a comma, as a header may have thousands, in blocks as a file
+    // is read: every task refuses it, check too, which writes nothing of it.
+    // (The row's length is looked at where a cell starts, as the blocks
+    // have brought it: four times the most is past it in any blocks.)
+    const std::string text = std::string(4 * cli::HeaderMost, ',') + "bind\n1,2\n";
+    std::vector<std::size_t> blocks;
+    for (std::size_t at = 65536; at < text.size(); at += 65536) blocks.push_back(at);
+    for (const cli::TableTask task : {cli::TableTask::Decode, cli::TableTask::Encode, cli::TableTask::Check}) {
+        const Written w = Read(Table(task, "bind"), text, blocks);
+        EXPECT_NE(w.Said.find("row 1 is longer than 65536 bytes"), std::string::npos) << static_cast<int>(task);
+        EXPECT_TRUE(w.Out.empty()) << static_cast<int>(task);
+    }
+}

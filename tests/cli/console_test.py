@@ -119,32 +119,55 @@ class Typist:
         return None
 
 
-def typing(argv, eof, console):
-    """decode - answering each line as it is typed. Returns the failures."""
-    t = Typist(argv + ["decode", "-"])
-    if console:
-        t.wait_for_console()
-    failures = []
-    at = 0
-    steps = [
+# What is typed into each command reading standard input, and what must show
+# after each line, before the next is typed: every one answers a line as it
+# comes. (Each session meets a bad line, so each ends with exit code 1.)
+TYPED = [
+    (["decode", "-"], [
         ("3\r", ["3 禁止丢,禁止交易\n"]),
         ("x\r", ['line 2: "x" is not a binding value']),
         ("290\r", ["290 禁止交易,禁止爆出,禁止摆摊\n"]),
         # Pasted: one read brings all three lines.
         ("256\rabc\r3\r", ["256 禁止摆摊\n", 'line 5: "abc" is not a binding value', "3 禁止丢,禁止交易\n"]),
-    ]
+    ]),
+    (["encode", "-"], [
+        ("1 2\r", ["3\n"]),
+        ("x\r", ['line 2: "x" names no restriction']),
+    ]),
+    (["decode", "--column=1", "-"], [
+        ("3\r", ["3,禁止丢|禁止交易\n"]),
+        ("200\r", ['row 2, column 1: "200" is not a binding value']),
+    ]),
+]
+
+
+def typed_session(argv, command, steps, eof, console):
+    """One command of TYPED, typed into: its failure, or None."""
+    t = Typist(argv + command)
+    if console:
+        t.wait_for_console()
+    at = 0
     for typed, answers in steps:
         t.type(typed)
         for answer in answers:
             found = t.wait_for(answer, at)
             if found is None:
-                failures.append(f"after typing {typed!r}, {answer!r} did not show (shown: {shown(t.raw)[at:]!r})")
                 t.end(None)
-                return failures
+                return f"after typing {typed!r}, {answer!r} did not show (shown: {shown(t.raw)[at:]!r})"
             at = found + len(answer)
     code = t.end(eof)
-    if eof is not None and code != 1:  # bad lines were met
-        failures.append(f"exit code {code} after the end of input, want 1")
+    if eof is not None and code != 1:
+        return f"exit code {code} after the end of input, want 1"
+    return None
+
+
+def typing(argv, eof, console):
+    """Each command of TYPED answering each line as it is typed. Returns the failures."""
+    failures = []
+    for command, steps in TYPED:
+        failure = typed_session(argv, command, steps, eof, console)
+        if failure:
+            failures.append(f"{' '.join(command)}: {failure}")
     return failures
 
 
