@@ -97,7 +97,7 @@ public:
         };
         std::string Text;  // the answers one after another
         // Where the answer for each valid value lies in Text.
-        std::array<Span, 1000> At{};
+        std::array<Span, calc::BindValueMask + 1> At{};
         Span Bad;  // a bad or blank line's answer
         // The answers again, found from the bytes of the line itself, for
         // the lines that are a number's text with LF or CRLF: KeySlots

@@ -114,7 +114,8 @@ constexpr int KeyShift = 32 - 11;
 // The same place as an index, for the table's making.
 constexpr std::size_t KeySlot(std::uint64_t Key) { return KeyPlaceOffset(Key) / sizeof(Keyed); }
 
-// What a bad line's key has besides its bytes: a bit no line's has.
+// What a bad line's key has besides its bytes: a bit no line's key that
+// holds its LF has (all of whose bytes past the LF are 0).
 constexpr std::uint64_t BadMark = std::uint64_t{1} << 63;
 
 // The key a place no line takes holds: one that a multiply sends to

@@ -109,25 +109,11 @@ std::size_t Utf8Check::Check(std::string_view Bytes) {
         if (need_ == 0) {
             at = SkipAscii(Bytes, at);
             if (at == Bytes.size()) break;
-            // A lead byte, as Utf8CharLength judges one: the range of the
-            // next byte rules out overlong forms, surrogates and code points
-            // past U+10FFFF.
-            const auto c = static_cast<unsigned char>(Bytes[at]);
-            low_ = 0x80;
-            high_ = 0xBF;
-            if (c >= 0xC2 && c <= 0xDF) {
-                need_ = 1;
-            } else if (c >= 0xE0 && c <= 0xEF) {
-                need_ = 2;
-                if (c == 0xE0) low_ = 0xA0;
-                else if (c == 0xED) high_ = 0x9F;
-            } else if (c >= 0xF0 && c <= 0xF4) {
-                need_ = 3;
-                if (c == 0xF0) low_ = 0x90;
-                else if (c == 0xF4) high_ = 0x8F;
-            } else {
-                return at;
-            }
+            const Utf8Lead lead = Utf8LeadOf(static_cast<unsigned char>(Bytes[at]));
+            if (lead.Follow == 0) return at;
+            need_ = lead.Follow;
+            low_ = lead.Low;
+            high_ = lead.High;
             ++at;
             continue;
         }

@@ -7,22 +7,10 @@ std::size_t Utf8CharLength(std::string_view Text) {
     const auto b = [&](std::size_t i) { return static_cast<unsigned char>(Text[i]); };
     const unsigned char c = b(0);
     if (c < 0x80) return 1;
-    std::size_t n;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        if (c == 0xE0) lo = 0xA0;       // E0 80..9F would be overlong
-        else if (c == 0xED) hi = 0x9F;  // ED A0..BF are surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        if (c == 0xF0) lo = 0x90;       // overlong
-        else if (c == 0xF4) hi = 0x8F;  // above U+10FFFF
-    } else {
-        return 0;  // a continuation byte, C0, C1 or F5..FF
-    }
-    if (Text.size() < n || b(1) < lo || b(1) > hi) return 0;
+    const Utf8Lead lead = Utf8LeadOf(c);
+    if (lead.Follow == 0) return 0;
+    const std::size_t n = lead.Follow + 1;
+    if (Text.size() < n || b(1) < lead.Low || b(1) > lead.High) return 0;
     for (std::size_t i = 2; i < n; ++i)
         if (b(i) < 0x80 || b(i) > 0xBF) return 0;
     return n;

@@ -11,6 +11,23 @@
 
 namespace text {
 
+// What a byte that is no ASCII says as the first of a well-formed UTF-8
+// character: how many bytes follow it (0 where it starts none: a
+// continuation byte, C0, C1 or F5 to FF), and the range the next one must
+// lie in, which rules out overlong forms (E0 80), surrogates (ED A0) and
+// code points past U+10FFFF (F4 90); every byte after it is 80 to BF.
+struct Utf8Lead {
+    unsigned Follow = 0;
+    unsigned char Low = 0x80, High = 0xBF;
+};
+constexpr Utf8Lead Utf8LeadOf(unsigned char C) {
+    if (C >= 0xC2 && C <= 0xDF) return {1};
+    const auto byte = [](unsigned B) { return static_cast<unsigned char>(B); };
+    if (C >= 0xE0 && C <= 0xEF) return {2, byte(C == 0xE0 ? 0xA0 : 0x80), byte(C == 0xED ? 0x9F : 0xBF)};
+    if (C >= 0xF0 && C <= 0xF4) return {3, byte(C == 0xF0 ? 0x90 : 0x80), byte(C == 0xF4 ? 0x8F : 0xBF)};
+    return {};
+}
+
 // Length of the well-formed UTF-8 character at the start of Text: 1 for an
 // ASCII byte, 2 to 4 for others, and 0 where none starts (an empty Text, a
 // stray continuation byte, an overlong form such as C0 80, a UTF-16
