@@ -159,14 +159,15 @@ bool TForm::HandleNeeded(forms::native::Backend& Platform, bool OwnTaskbarButton
     error_ = {};  // what an earlier call could not make, this one tries afresh
     windowFault_ = false;
     // The window or control the system refused, with the system's reason,
-    // in the user's language.
-    const forms::native::Wording& words = Platform.UserWording();
-    auto refused = [&](std::string_view Kind, std::string_view Refused, std::string_view Why) {
+    // in the user's language, which is asked only then.
+    auto refused = [&](bool Window, std::string_view Refused, std::string_view Why) {
         windowFault_ = true;
-        return Fail({words.CannotCreate, Kind, words.Open, Refused, words.Close, Why.empty() ? "" : words.Because, Why});
+        const forms::native::Wording& words = Platform.UserWording();
+        return Fail({words.CannotCreate, Window ? words.Window : words.Control, words.Open, Refused, words.Close,
+                     Why.empty() ? "" : words.Because, Why});
     };
     forms::native::Created<forms::native::Form> form = Platform.CreateForm(*this, WindowOptions(OwnTaskbarButton));
-    if (!form.Native) return refused(words.Window, Name, form.Reason);
+    if (!form.Native) return refused(true, Name, form.Reason);
     native_ = std::move(form.Native);
     const std::vector<TControl*> controls = TabOrderList();
     for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -178,7 +179,7 @@ bool TForm::HandleNeeded(forms::native::Backend& Platform, bool OwnTaskbarButton
             // behind and a second call makes every one.
             for (std::size_t j = i; j > 0; --j) controls[j - 1]->native_.reset();
             native_.reset();
-            return refused(words.Control, name, made.Reason);
+            return refused(false, name, made.Reason);
         }
         controls[i]->native_ = std::move(made.Native);
     }

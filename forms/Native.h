@@ -27,7 +27,9 @@ class Control {
 public:
     virtual ~Control() = default;
     virtual void SetText(const std::string& Text) = 0;
-    virtual std::string GetText() const = 0;
+    // Edit boxes only, whose text the user may have typed; no other control
+    // is ever asked.
+    virtual std::string GetText() const { return {}; }
     // Check boxes only; no other control is ever given a state.
     virtual void SetChecked(bool) {}
 };

@@ -181,7 +181,6 @@ public:
     QtForm(QWidget* Widget, const forms::native::FormOptions& Options) : QtWidget(Widget), options_(Options) {}
 
     void SetText(const std::string& Text) override { widget_->setWindowTitle(ToQ(Text)); }
-    std::string GetText() const override { return FromQ(widget_->windowTitle()); }
 
     // Linux has no start-up show command, so the window opens in its designed
     // size; where it opens is the window manager's choice unless the design
@@ -223,7 +222,6 @@ class QtCheckBox final : public QtWidget<QCheckBox> {
 public:
     using QtWidget::QtWidget;
     void SetText(const std::string& Text) override { widget_->setText(ToQ(Text)); }
-    std::string GetText() const override { return FromQ(widget_->text()); }
     // setChecked emits no clicked(): TCheckBox raises OnClick itself for a
     // change made by code, so it is raised once either way.
     void SetChecked(bool Checked) override { widget_->setChecked(Checked); }

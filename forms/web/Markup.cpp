@@ -141,22 +141,22 @@ class MarkupForm final : public forms::native::Form {
 public:
     explicit MarkupForm(const TForm& Form) : form_(Form), caption_(Form.Caption) {}
     void SetText(const std::string& Text) override { caption_ = Text; }
-    std::string GetText() const override { return caption_; }
-    void ShowMain() override { main_ = true; }
+    // Only the main form is written, and only once it is shown.
+    void ShowMain() override {}
 
     void Add(const MarkupControl& Control) { controls_.push_back(&Control); }
     const std::string& Caption() const { return caption_; }
 
     // The form inside the page's main landmark, for the screen readers that
-    // jump between landmarks. Where it is the main form, its first tab stop
-    // takes the focus as the page opens.
+    // jump between landmarks. Its first tab stop takes the focus as the
+    // page opens: the form written is the main form.
     std::string Markup() const {
         std::string html = "<main><section class=\"form\" id=\"" + Html(form_.Name) + "\" style=\"font:" +
                            Html(FontCss(form_.Font)) + "\"><h1>" + Html(caption_) +
                            "</h1><div class=\"client\" style=\"width:" + Px(form_.ClientWidth) + ";height:" +
                            Px(form_.ClientHeight) + ";background:" + ColorCss(form_.Color) +
                            ";color:" + ColorCss(form_.Font.Color) + "\">";
-        bool focused = !main_;
+        bool focused = false;
         for (const MarkupControl* control : controls_) {
             const bool stop = control->Component().TabStop;
             html += control->Element(!stop ? " tabindex=\"-1\"" : focused ? "" : " autofocus");
@@ -169,7 +169,6 @@ private:
     const TForm& form_;
     std::string caption_;
     std::vector<const MarkupControl*> controls_;
-    bool main_ = false;
 };
 
 // Writes the main form's markup when it is shown; every other form is made
@@ -188,7 +187,6 @@ public:
         return Made(Parent, std::make_unique<MarkupControl>(Edit, Edit.Text, false, false));
     }
     forms::native::RunResult Run(forms::native::Form& Main) override {
-        Main.ShowMain();
         const auto& form = static_cast<const MarkupForm&>(Main);
         const std::string out = Html(form.Caption()) + "\n" + form.Markup() + "\n";
         if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)

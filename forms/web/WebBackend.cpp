@@ -97,19 +97,19 @@ EM_JS(void, forms_web_set_text, (int handle, const char* value), {
     if (peer.main) document.title = text;
 });
 
-// The length in UTF-8 bytes of the text, which forms_web_copy_text then copies.
+// The length in UTF-8 bytes of an edit box's text, which forms_web_copy_text then copies.
 // The browser's own encoder does the UTF-8, so that the runtime's need not
 // be in the page.
 EM_JS(int, forms_web_text_length, (int handle), {
     var peer = Module.formsWeb[handle];
-    return new TextEncoder().encode(peer.text ? peer.text.textContent : peer.input.value).length;
+    return new TextEncoder().encode(peer.input.value).length;
 });
 
 // The text and a NUL after it, into the size bytes at buffer: forms_web_text_length's
 // count and 1 (a shorter size would cut it, even inside a character).
 EM_JS(void, forms_web_copy_text, (int handle, char* buffer, int size), {
     var peer = Module.formsWeb[handle];
-    var bytes = new TextEncoder().encode(peer.text ? peer.text.textContent : peer.input.value).subarray(0, size - 1);
+    var bytes = new TextEncoder().encode(peer.input.value).subarray(0, size - 1);
     HEAPU8.set(bytes, buffer);
     HEAPU8[buffer + bytes.length] = 0;
 });
@@ -191,10 +191,11 @@ private:
     int handle_;
 };
 
-std::string TextOf(const Element& E) {
-    const int length = forms_web_text_length(E.Handle());
+// What an edit box's user has left in it.
+std::string TextOf(int Handle) {
+    const int length = forms_web_text_length(Handle);
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    forms_web_copy_text(E.Handle(), text.data(), length + 1);
+    forms_web_copy_text(Handle, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(length));
     return text;
 }
@@ -205,7 +206,6 @@ public:
     explicit WebControl(int Handle) : element_(Handle) {}
     int Handle() const { return element_.Handle(); }
     void SetText(const std::string& Text) override { forms_web_set_text(Handle(), Text.c_str()); }
-    std::string GetText() const override { return TextOf(element_); }
 
 private:
     Element element_;
@@ -222,6 +222,12 @@ class WebCheckBox final : public WebControl<> {
 public:
     using WebControl::WebControl;
     void SetChecked(bool Checked) override { forms_web_set_checked(Handle(), Checked ? 1 : 0); }
+};
+
+class WebEdit final : public WebControl<> {
+public:
+    using WebControl::WebControl;
+    std::string GetText() const override { return TextOf(Handle()); }
 };
 
 // Takes over the form's element of Control's name and this type and
@@ -257,7 +263,7 @@ forms::native::Created<forms::native::Control> Backend::CreateCheckBox(TCheckBox
 }
 
 forms::native::Created<forms::native::Control> Backend::CreateEdit(TEdit& Edit, forms::native::Form& Parent) {
-    return Take<WebControl<>>(Edit, Parent, "text", Edit.AccessibleName, "text box");
+    return Take<WebEdit>(Edit, Parent, "text", Edit.AccessibleName, "text box");
 }
 
 forms::native::RunResult Backend::Run(forms::native::Form& Main) {

@@ -162,7 +162,6 @@ public:
     }
 
     void SetText(const std::string& Text) override { SetWindowText(hwnd_, Text); }
-    std::string GetText() const override { return WindowText(hwnd_); }
 
     void ShowMain() override {
         STARTUPINFOW startup{};
