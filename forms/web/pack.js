@@ -107,7 +107,6 @@ async function main() {
   }
   for (const field of ["@TITLE@", "@MARKUP@", "<script>@SCRIPT@</script>"])
     if (page.split(field).length !== 2) fail(`${pageFile} must hold ${field} once`);
-  page = page.replace("@TITLE@", () => title).replace("@MARKUP@", () => markup);
   // The loader's comments name its fields too.
   const template = fs.readFileSync(loader, "utf8").split("\n").filter(l => !l.trim().startsWith("//")).join("\n");
   const runtime = fs.readFileSync(runtimeFile, "utf8").trim();
@@ -130,8 +129,9 @@ async function main() {
   const {mask, text} = best;
   const unpack = fs.readFileSync(unpackFile);
   checkModuleString(text, module, mask, unpack, unpackFile);
-  const script = template.replace("@RUNTIME@", () => runtime).replace('"@MASK@"', mask)
-    .replace('"@UNPACK@"', `[${unpack.join(",")}]`);
+  // Each field filled in one pass, so that no text put in is read for a field again.
+  const fields = {"@RUNTIME@": runtime, '"@MASK@"': String(mask), '"@UNPACK@"': `[${unpack.join(",")}]`};
+  const script = template.replace(/@RUNTIME@|"@MASK@"|"@UNPACK@"/g, field => fields[field]);
   // The module's string goes in after, so that terser need not read it.
   let code;
   try {
@@ -144,7 +144,10 @@ async function main() {
   // What the HTML parser would change or end early, outside the module's string too.
   const changed = packed.match(/\0|\r|<\/script|<!--/i);
   if (changed) fail(`the script holds ${JSON.stringify(changed[0])}, which the page's parser would not keep`);
-  const html = page.replace("@SCRIPT@", () => packed);
+  // The page's fields too: a caption that held "@SCRIPT@" would otherwise
+  // take the script.
+  const filled = {"@TITLE@": title, "@MARKUP@": markup, "@SCRIPT@": packed};
+  const html = page.replace(/@TITLE@|@MARKUP@|@SCRIPT@/g, field => filled[field]);
   if (html.split("<script>").length !== 2) fail(`${pageFile} must hold one script element`);
   fs.writeFileSync(out, "\ufeff" + html);
   const element = html.slice(html.indexOf("<script>") + "<script>".length, html.indexOf("</script>"));
