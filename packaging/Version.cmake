@@ -39,6 +39,15 @@ set(BINDCALC_SUPPORTED_OS
 # screenshot or update contact. Set them when the project has them.
 set(BINDCALC_HOMEPAGE "" CACHE STRING "The project's web page, https://...; none yet")
 set(BINDCALC_CONTACT_ADDRESS "" CACHE STRING "The mail address of the .deb's maintainer; none yet")
+# A tree configured when these were placeholders keeps them in its cache,
+# and its packages would name them: a domain kept for examples is no
+# address anyone reaches.
+foreach(_fact BINDCALC_HOMEPAGE BINDCALC_CONTACT_ADDRESS)
+  if(${_fact} MATCHES "(^|[./@])example\\.(com|net|org)($|[/:])")
+    message(FATAL_ERROR "packaging/Version.cmake: ${_fact} is \"${${_fact}}\", an example domain, which this "
+                        "tree's cache has kept: configure it again with --fresh, or give the real address")
+  endif()
+endforeach()
 set(BINDCALC_CONTACT "${BINDCALC_PUBLISHER}")
 if(BINDCALC_CONTACT_ADDRESS)
   string(APPEND BINDCALC_CONTACT " <${BINDCALC_CONTACT_ADDRESS}>")
@@ -94,7 +103,7 @@ set(BINDCALC_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/Version.h.in ${BINDCALC_GENERATED_DIR}/Version.h @ONLY)
 # The same facts for the scripts that pack and check the downloads, as JSON
 # strings written as they stand.
-foreach(fact NAME DISPLAY_NAME TITLE COMMENT COMMENT_ZH_CN PUBLISHER PUBLISHER_ZH_CN COPYRIGHT COPYRIGHT_ZH_CN MSI_UPGRADE_CODE
+foreach(fact NAME DISPLAY_NAME TITLE COMMENT_ZH_CN PUBLISHER PUBLISHER_ZH_CN COPYRIGHT COPYRIGHT_ZH_CN MSI_UPGRADE_CODE
              APP_ID HOMEPAGE CONTACT_ADDRESS)
   if(BINDCALC_${fact} MATCHES "[\"\\]")
     message(FATAL_ERROR "packaging/Version.cmake: BINDCALC_${fact} may hold no \" or \\ (facts.json writes it as it stands)")

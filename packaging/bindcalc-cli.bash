@@ -16,6 +16,9 @@ _bindcalc_cli() {
             return ;;
         --column | --new-column)
             return ;;
+        -o | --output)
+            _filedir
+            return ;;
     esac
     $split && return
 
@@ -24,7 +27,7 @@ _bindcalc_cli() {
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
             --) break ;;
-            --column | --new-column | --encoding | --output-encoding) ((i++)) ;;
+            --column | --new-column | --encoding | --output-encoding | -o | --output) ((i++)) ;;
             -*) ;;
             *) command=${words[i]}; break ;;
         esac
@@ -36,9 +39,9 @@ _bindcalc_cli() {
             COMPREPLY=($(compgen -W 'encode decode check list --json --help --version' -- "$cur"))
             return ;;
         list)
-            options='--json' ;;
+            options='--json --output=' ;;
         decode | check | encode)
-            options='--rows --column= --header --csv --tsv --new-column= --encoding= --output-encoding= --'
+            options='--rows --column= --header --csv --tsv --new-column= --encoding= --output-encoding= --output= --'
             [[ $command == decode ]] && options="--json $options" ;;
         *)
             return ;;

@@ -35,7 +35,10 @@ CASES = [
     ("bindcalc-cli encode ", [str(p) for p in range(1, 9)] + CAPTIONS + ["-", "items.csv"], []),
     ("bindcalc-cli encode 3 禁止", [c for c in CAPTIONS if c.startswith("禁止")], ["丢弃消失"]),
     ("bindcalc-cli encode 丢", ["bindcalc-cli encode 丢弃消失 "], []),
-    ("bindcalc-cli list --", ["bindcalc-cli list --json "], []),
+    ("bindcalc-cli list --", ["--json", "--output="], []),
+    ("bindcalc-cli decode --out", ["--output=", "--output-encoding="], []),
+    ("bindcalc-cli decode -o no", ["bindcalc-cli decode -o notes.txt "], []),
+    ("bindcalc-cli -o notes.txt decode --js", ["bindcalc-cli -o notes.txt decode --json "], []),
 ]
 
 
