@@ -18,7 +18,7 @@ def columns(line):
 def check(ok, what):
     if not ok:
         failures.append(what)
-        print("FAIL:", what)
+        print("FAIL:", what, flush=True)
     return ok
 
 

@@ -19,10 +19,8 @@ cmake --install puts under the prefix, which the .deb holds under /usr.
 """
 import base64
 import hashlib
-import io
 import json
 import os
-import re
 import struct
 import subprocess
 import sys
@@ -32,18 +30,10 @@ import zipfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
-from textcheck import columns  # noqa: E402
+from textcheck import check, columns, failures  # noqa: E402
 
-failures = []
 FACTS = {}          # facts.json, read by main()
 DEB_EXPECTED = []   # every file in the .deb, from INSTALLED
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL:", what)
-    return ok
 
 
 def run(*command, **kwargs):

@@ -66,6 +66,17 @@ return out;
 """
 
 
+def luminance(rgb):
+    """The relative luminance of a colour's sRGB channels, each 0 to 1."""
+    lin = [c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4 for c in rgb]
+    return 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
+
+
+def contrast(a, b):
+    """The contrast ratio of two relative luminances."""
+    return (max(a, b) + 0.05) / (min(a, b) + 0.05)
+
+
 class Page(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -215,10 +226,8 @@ class Page(unittest.TestCase):
                     self.assertIn(f["familyName"], allowed)
 
     def test_readable_in_both_colour_schemes(self):
-        def luminance(css):
-            channels = [int(float(c)) / 255 for c in css[css.index("(") + 1:css.index(")")].replace(",", " ").split()[:3]]
-            lin = [c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4 for c in channels]
-            return 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
+        def css_luminance(css):
+            return luminance([int(float(c)) / 255 for c in css[css.index("(") + 1:css.index(")")].replace(",", " ").split()[:3]])
 
         backgrounds = {}
         for scheme in ("light", "dark"):
@@ -230,9 +239,9 @@ class Page(unittest.TestCase):
                               "        s('#Edit1').backgroundColor, s('#Edit1').color]")
             pairs = {"captions": (colours[0], colours[1]), "Edit1": (colours[2], colours[3])}
             for what, (back, fore) in pairs.items():
-                lighter, darker = sorted((luminance(back), luminance(fore)), reverse=True)
-                self.assertGreaterEqual((lighter + 0.05) / (darker + 0.05), 4.5, f"{what} in the {scheme} scheme")
-            backgrounds[scheme] = luminance(colours[0])
+                self.assertGreaterEqual(contrast(css_luminance(back), css_luminance(fore)), 4.5,
+                                        f"{what} in the {scheme} scheme")
+            backgrounds[scheme] = css_luminance(colours[0])
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
         self.assertLess(backgrounds["dark"], backgrounds["light"])
 
@@ -252,9 +261,7 @@ class Page(unittest.TestCase):
                         s('.form h1').backgroundColor].map(c => {
                   canvas.fillStyle = c; canvas.fillRect(0, 0, 1, 1);
                   return [...canvas.getImageData(0, 0, 1, 1).data].slice(0, 3).map(v => v / 255); });""")
-            lum = [0.2126 * r + 0.7152 * g + 0.0722 * b for r, g, b in
-                   ([c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4 for c in rgb] for rgb in colours)]
-            contrast = lambda a, b: (max(a, b) + 0.05) / (min(a, b) + 0.05)
+            lum = [luminance(rgb) for rgb in colours]
             with self.subTest(scheme=scheme):
                 self.assertGreaterEqual(contrast(lum[1], lum[0]), 3, "the outline against the page")
                 self.assertGreaterEqual(contrast(lum[2], lum[3]), 3, "the heading's line against the heading")

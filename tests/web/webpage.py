@@ -61,14 +61,11 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 @contextlib.contextmanager
-def serve(directory, host="127.0.0.1", headers=None, types=None, encoding=None):
-    """Serves directory on host (a loopback address) at a free port, with
-    these headers on every response besides the server's own, and these
-    Content-Types for the file name endings they name, each file
-    gzip-compressed where encoding is "gzip"; yields the site's address."""
-    settings = {"headers_to_send": dict(headers or {}), "encoding": encoding,
-                "extensions_map": {**_QuietHandler.extensions_map, **(types or {})}}
-    handler = functools.partial(type("Handler", (_QuietHandler,), settings), directory=str(directory))
+def _serving(handler_class, settings, directory, host):
+    """Serves directory on host (a loopback address) at a free port, with a
+    handler_class whose class attributes settings sets; yields the site's
+    address."""
+    handler = functools.partial(type("Handler", (handler_class,), settings), directory=str(directory))
     server = http.server.ThreadingHTTPServer((host, 0), handler)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
@@ -77,6 +74,18 @@ def serve(directory, host="127.0.0.1", headers=None, types=None, encoding=None):
     finally:
         server.shutdown()
         server.server_close()
+
+
+@contextlib.contextmanager
+def serve(directory, host="127.0.0.1", headers=None, types=None, encoding=None):
+    """Serves directory on host (a loopback address) at a free port, with
+    these headers on every response besides the server's own, and these
+    Content-Types for the file name endings they name, each file
+    gzip-compressed where encoding is "gzip"; yields the site's address."""
+    settings = {"headers_to_send": dict(headers or {}), "encoding": encoding,
+                "extensions_map": {**_QuietHandler.extensions_map, **(types or {})}}
+    with _serving(_QuietHandler, settings, directory, host) as url:
+        yield url
 
 
 class _HeldPageHandler(_QuietHandler):
@@ -106,17 +115,11 @@ def serve_held(directory, split, host="127.0.0.1"):
     threading.Event that ends the pause. The pause ends at the latest when
     the server stops."""
     release = threading.Event()
-    settings = {"split": split, "release": release}
-    handler = functools.partial(type("Handler", (_HeldPageHandler,), settings), directory=str(directory))
-    server = http.server.ThreadingHTTPServer((host, 0), handler)
-    thread = threading.Thread(target=server.serve_forever, daemon=True)
-    thread.start()
-    try:
-        yield f"http://{host}:{server.server_address[1]}/", release
-    finally:
-        release.set()
-        server.shutdown()
-        server.server_close()
+    with _serving(_HeldPageHandler, {"split": split, "release": release}, directory, host) as url:
+        try:
+            yield url, release
+        finally:
+            release.set()  # before the server stops, which waits for the held request
 
 
 @contextlib.contextmanager
